@@ -1,0 +1,4 @@
+// The common controls: class names, messages and notifications
+#pragma once
+
+#include "platform/base/Types.h"

@@ -1,0 +1,16 @@
+#include "platform/controls/Controls.h"
+
+#include "platform/controls/StaticControl.h"
+#include "platform/controls/TreeView.h"
+
+namespace platform {
+
+const std::vector<ControlClass>& controlClasses() {
+    static const std::vector<ControlClass> classes = {
+        {u"Static", staticControlProcedure, 0, 0},
+        {u"SysTreeView32", treeViewProcedure, CS_DBLCLKS, 0},
+    };
+    return classes;
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+// The controls the platform provides, as classes the window system registers at boot.
+#pragma once
+
+#include <vector>
+
+#include "platform/base/Types.h"
+#include "platform/windows/WindowApi.h"
+
+namespace platform {
+
+struct ControlClass {
+    const char16_t* name;
+    WNDPROC procedure;
+    UINT style;
+    int windowExtra;
+};
+
+// Every control class; each control adds itself in Controls.cpp.
+const std::vector<ControlClass>& controlClasses();
+
+}  // namespace platform

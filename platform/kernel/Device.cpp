@@ -1,0 +1,127 @@
+#include "platform/kernel/Device.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/files/FileSystem.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/registry/Registry.h"
+#include "platform/text/WideText.h"
+#include "platform/windows/SystemClasses.h"
+#include "platform/windows/WindowManager.h"
+
+namespace platform {
+
+namespace {
+std::atomic<Device*> runningDevice{nullptr};
+}
+
+Device::Device(DeviceConfig config) : config_(std::move(config)) {}
+
+Device::~Device() { shutdown(); }
+
+Device* Device::current() { return runningDevice.load(); }
+
+void Device::install(Executable executable) {
+    for (auto& existing : executables_) {
+        if (equalsNoCase(existing.path, executable.path)) {
+            existing = std::move(executable);
+            return;
+        }
+    }
+    executables_.push_back(std::move(executable));
+}
+
+const Executable* Device::executable(std::u16string_view devicePath) const {
+    for (const auto& executable : executables_) {
+        if (equalsNoCase(executable.path, devicePath)) return &executable;
+    }
+    return nullptr;
+}
+
+bool Device::boot(std::string* error) {
+    if (running_) return true;
+    Device* expected = nullptr;
+    if (!runningDevice.compare_exchange_strong(expected, this)) {
+        if (error) *error = "another device is already running in this process";
+        return false;
+    }
+    files_ = std::make_unique<FileSystem>(config_.folder + "/files");
+    registry_ = std::make_unique<Registry>();
+    std::string registryError;
+    if (!registry_->open(config_.folder + "/registry.reg", &registryError)) {
+        if (error) *error = registryError;
+        registry_.reset();
+        files_.reset();
+        runningDevice.store(nullptr);
+        return false;
+    }
+    kernel_ = std::make_unique<Kernel>(*this);
+    windows_ = std::make_unique<WindowManager>(*this);
+    kernel_->onThreadEnd = [this](Thread& thread) { windows_->dropThreadWindows(thread); };
+    log_.setTickSource([this] { return tickCount(); });
+    registerSystemClasses(*windows_);
+    running_ = true;
+    if (config_.realTimeClock) {
+        ticker_ = std::thread([this] {
+            auto start = std::chrono::steady_clock::now();
+            while (!stopTicker_.load()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                auto elapsed = std::chrono::steady_clock::now() - start;
+                kernel_->advanceTo(uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+            }
+        });
+    }
+    if (bootHook_) bootHook_(*this);
+    return true;
+}
+
+void Device::shutdown() {
+    if (!running_) return;
+    // Every program is asked to close, as the phone does when it powers off; what is still running
+    // after that is stopped.
+    if (!config_.realTimeClock) kernel_->waitIdle();
+    for (HWND window : windows_->topLevelWindows()) windows_->post(window, WM_CLOSE, 0, 0);
+    if (!config_.realTimeClock) kernel_->waitIdle();
+    else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stopTicker_.store(true);
+    if (ticker_.joinable()) ticker_.join();
+    kernel_->stopAll();
+    registry_->save();
+    running_ = false;
+    windows_.reset();
+    kernel_.reset();
+    registry_.reset();
+    files_.reset();
+    if (shutdownHook_) shutdownHook_();
+    runningDevice.store(nullptr);
+}
+
+DWORD Device::startProcess(std::u16string_view devicePath, std::u16string_view commandLine) {
+    if (!running_) return 0;
+    const Executable* program = executable(devicePath);
+    if (!program || !program->entry) return 0;
+    return kernel_->startProcess(*program, commandLine);
+}
+
+void Device::advance(uint32_t milliseconds) {
+    if (running_) kernel_->advance(milliseconds);
+}
+
+uint64_t Device::uptime() const { return kernel_ ? kernel_->now() : 0; }
+
+DWORD Device::tickCount() const { return DWORD(config_.startTick + uptime()); }
+
+void Device::waitIdle() {
+    if (running_) kernel_->waitIdle();
+}
+
+void Device::typeText(std::u16string_view text) {
+    if (!running_) return;
+    HWND target = windows_->keyboardTarget();
+    if (!target) return;
+    for (char16_t c : text) windows_->post(target, WM_CHAR, c, 1);
+}
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+// The simulated phone: one device at a time per host process. Everything the platform keeps
+// lives here, so a test can boot, use and shut down many devices in a row with nothing carried
+// over. Only sim/ (and the test harness) create devices; platform code reaches the running one
+// through Device::current().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <atomic>
+#include <vector>
+
+#include "platform/base/Types.h"
+#include "platform/kernel/EventLog.h"
+
+namespace platform {
+
+class FileSystem;
+class Registry;
+class Kernel;
+class WindowManager;
+class Screen;
+
+// The graphical entry point of a device executable, as the phone calls it.
+typedef int (*WinMainEntry)(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
+
+struct ResourceBlob {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+
+// A program installed on the device: its device path, its entry point and the binary resource
+// image linked into it (empty for programs without resources).
+struct Executable {
+    std::u16string path;
+    WinMainEntry entry = nullptr;
+    ResourceBlob resources;
+};
+
+struct DeviceConfig {
+    std::string folder;        // host path of the device folder DIR (DIR/files, DIR/registry.reg)
+    int screenWidth = 240;
+    int screenHeight = 320;
+    int dpi = 96;
+    int osMajor = 5;
+    int osMinor = 2;
+    uint32_t startTick = 0;    // GetTickCount at boot
+    bool realTimeClock = false;  // the desk window: the clock follows real time
+};
+
+class Device {
+public:
+    explicit Device(DeviceConfig config);
+    ~Device();  // shuts the device down if it is still running
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // The running device, or null when none is.
+    static Device* current();
+
+    const DeviceConfig& config() const { return config_; }
+
+    // Programs the device can start, by device path (case-insensitive).
+    void install(Executable executable);
+    const Executable* executable(std::u16string_view devicePath) const;
+
+    // Runs once the kernel is up, to start the shell.
+    void setBootHook(std::function<void(Device&)> hook) { bootHook_ = std::move(hook); }
+    // Runs after the device has shut down, to drop what other subsystems keep for it.
+    void setShutdownHook(std::function<void()> hook) { shutdownHook_ = std::move(hook); }
+
+    // Opens the registry file and starts the shell. False, with a message naming the file and
+    // line, when the registry file is damaged; nothing is then written.
+    bool boot(std::string* error);
+    // Every process ends (windows get WM_CLOSE first, stragglers are stopped); the registry is saved.
+    void shutdown();
+    bool running() const { return running_; }
+
+    // Starts a device executable as a new process; returns its process id, or 0.
+    DWORD startProcess(std::u16string_view devicePath, std::u16string_view commandLine);
+
+    // The clock. In virtual time it moves only here; sleepers and timers wake as it passes them.
+    void advance(uint32_t milliseconds);
+    uint64_t uptime() const;   // milliseconds since boot
+    DWORD tickCount() const;   // GetTickCount: startTick + uptime, 32 bits, wraps
+    // Waits until every device thread waits (for a message, a sleep, a reply, an object).
+    void waitIdle();
+
+    // Input as the phone's hardware gives it: a key goes down or up (virtual-key code), or the
+    // characters of a text reach the focused window.
+    void keyEvent(UINT virtualKey, bool down);
+    void typeText(std::u16string_view text);
+
+    // The screen as the compositor shows it now, written as PNG. False with a message when the
+    // screen cannot be captured.
+    bool screenshot(const std::string& hostPath, std::string* error);
+
+    EventLog& log() { return log_; }
+    FileSystem& files() { return *files_; }
+    Registry& registry() { return *registry_; }
+    Kernel& kernel() { return *kernel_; }
+    WindowManager& windows() { return *windows_; }
+
+private:
+    DeviceConfig config_;
+    EventLog log_;
+    std::unique_ptr<FileSystem> files_;
+    std::unique_ptr<Registry> registry_;
+    std::unique_ptr<Kernel> kernel_;
+    std::unique_ptr<WindowManager> windows_;
+    std::vector<Executable> executables_;
+    std::function<void(Device&)> bootHook_;
+    std::function<void()> shutdownHook_;
+    bool running_ = false;
+    std::thread ticker_;
+    std::atomic<bool> stopTicker_{false};
+};
+
+}  // namespace platform

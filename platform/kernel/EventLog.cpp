@@ -1,0 +1,97 @@
+#include "platform/kernel/EventLog.h"
+
+#include <cstdio>
+
+#include "platform/text/Utf.h"
+
+namespace platform {
+
+EventLog::Line::Line(EventLog& log, uint32_t tick, std::string_view event) : log_(log) {
+    line_ = std::to_string(tick);
+    line_ += ' ';
+    line_ += event;
+}
+
+EventLog::Line::~Line() { log_.append(std::move(line_)); }
+
+EventLog::Line& EventLog::Line::text(std::u16string_view value) { return text(std::string_view(toUtf8(value))); }
+
+EventLog::Line& EventLog::Line::text(std::string_view utf8) {
+    line_ += ' ';
+    line_ += quote(utf8);
+    return *this;
+}
+
+EventLog::Line& EventLog::Line::number(int64_t value) {
+    line_ += ' ';
+    line_ += std::to_string(value);
+    return *this;
+}
+
+EventLog::Line& EventLog::Line::word(std::string_view bare) {
+    line_ += ' ';
+    line_ += bare;
+    return *this;
+}
+
+EventLog::Line EventLog::event(std::string_view name) { return Line(*this, tick_ ? tick_() : 0, name); }
+
+std::string EventLog::quote(std::string_view utf8) {
+    std::string out = "\"";
+    for (unsigned char c : utf8) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += char(c);
+                }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+void EventLog::append(std::string line) {
+    std::function<void(const std::string&)> listener;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        lines_.push_back(line);
+        listener = listener_;
+    }
+    if (listener) listener(line);
+}
+
+std::vector<std::string> EventLog::lines() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return lines_;
+}
+
+std::string EventLog::text() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    std::string out;
+    for (const auto& line : lines_) {
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
+void EventLog::clear() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    lines_.clear();
+}
+
+void EventLog::setListener(std::function<void(const std::string&)> listener) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    listener_ = std::move(listener);
+}
+
+}  // namespace platform

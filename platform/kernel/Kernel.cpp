@@ -1,0 +1,332 @@
+#include "platform/kernel/Kernel.h"
+
+#include <algorithm>
+
+#include "platform/base/Errors.h"
+#include "platform/text/Utf.h"
+
+namespace platform {
+
+namespace {
+thread_local Thread* currentDeviceThread = nullptr;
+
+HINSTANCE instanceFor(DWORD processId) {
+    // Instances look like module base addresses; one per process.
+    return reinterpret_cast<HINSTANCE>(uintptr_t(0x00010000) + uintptr_t(processId) * 0x10000);
+}
+}  // namespace
+
+Kernel::Kernel(Device& device) : device_(device) {}
+
+Kernel::~Kernel() { stopAll(); }
+
+DWORD Kernel::tickCount() const { return DWORD(device_.config().startTick + now_); }
+
+Thread* Kernel::currentThread() { return currentDeviceThread; }
+
+Process* Kernel::currentProcess() {
+    Thread* thread = currentThread();
+    return thread ? thread->process.get() : nullptr;
+}
+
+// --- Scheduling ---
+
+void Kernel::block(std::unique_lock<std::mutex>& lock, Thread& thread, std::optional<uint64_t> deadline) {
+    if (thread.terminating) throw ThreadExit{};
+    if (deadline && *deadline <= now_) return;
+    thread.waiting = true;
+    if (deadline) deadlines_[&thread] = *deadline;
+    if (--running_ == 0) idleChanged_.notify_all();
+    while (thread.waiting) thread.wakeup.wait(lock);
+    deadlines_.erase(&thread);
+    if (thread.terminating) throw ThreadExit{};
+}
+
+void Kernel::wake(Thread& thread) {
+    if (!thread.waiting) return;
+    thread.waiting = false;
+    ++running_;
+    thread.wakeup.notify_all();
+}
+
+bool Kernel::idle() {
+    std::lock_guard<std::mutex> guard(mutex);
+    return running_ == 0;
+}
+
+void Kernel::waitIdle() {
+    std::unique_lock<std::mutex> lock(mutex);
+    idleChanged_.wait(lock, [&] { return running_ == 0; });
+}
+
+void Kernel::wakeObjectWaiters() {
+    for (Thread* waiter : objectWaiters_) wake(*waiter);
+}
+
+void Kernel::waitForObjects(std::unique_lock<std::mutex>& lock, Thread& thread, std::optional<uint64_t> deadline) {
+    objectWaiters_.push_back(&thread);
+    try {
+        block(lock, thread, deadline);
+    } catch (...) {
+        objectWaiters_.erase(std::remove(objectWaiters_.begin(), objectWaiters_.end(), &thread), objectWaiters_.end());
+        throw;
+    }
+    objectWaiters_.erase(std::remove(objectWaiters_.begin(), objectWaiters_.end(), &thread), objectWaiters_.end());
+}
+
+std::optional<uint64_t> Kernel::earliestDeadline(uint64_t limit) {
+    std::optional<uint64_t> best;
+    for (auto& [thread, due] : deadlines_) {
+        if (due <= limit && (!best || due < *best)) best = due;
+    }
+    return best;
+}
+
+void Kernel::advance(uint32_t milliseconds) {
+    std::unique_lock<std::mutex> lock(mutex);
+    uint64_t target = now_ + milliseconds;
+    for (;;) {
+        idleChanged_.wait(lock, [&] { return running_ == 0; });
+        std::optional<uint64_t> next = earliestDeadline(target);
+        if (!next) {
+            now_ = target;
+            break;
+        }
+        now_ = std::max(now_, *next);
+        for (auto& [thread, due] : deadlines_) {
+            if (due <= now_) wake(*thread);
+        }
+    }
+    idleChanged_.wait(lock, [&] { return running_ == 0; });
+}
+
+void Kernel::advanceTo(uint64_t time) {
+    std::lock_guard<std::mutex> guard(mutex);
+    if (time <= now_) return;
+    now_ = time;
+    for (auto& [thread, due] : deadlines_) {
+        if (due <= now_) wake(*thread);
+    }
+}
+
+// --- Threads and processes ---
+
+std::shared_ptr<Thread> Kernel::createThread(const std::shared_ptr<Process>& process, std::function<DWORD()> body) {
+    auto thread = std::make_shared<Thread>();
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        thread->id = (nextId_ += 4);
+        thread->process = process;
+        process->threads.push_back(thread);
+        threads_[thread->id] = thread;
+        allThreads_.push_back(thread);
+        ++running_;  // it runs from now on, so the device is not idle before it starts
+    }
+    thread->host = std::thread([this, thread, body = std::move(body)]() mutable { runThread(thread, std::move(body)); });
+    return thread;
+}
+
+void Kernel::runThread(std::shared_ptr<Thread> thread, std::function<DWORD()> body) {
+    currentDeviceThread = thread.get();
+    DWORD code = 0;
+    bool unwound = false;
+    try {
+        code = body();
+    } catch (const ThreadExit&) {
+        unwound = true;
+    }
+    if (onThreadEnd) {
+        try {
+            onThreadEnd(*thread);
+        } catch (const ThreadExit&) {
+        }
+    }
+    std::shared_ptr<Process> process = thread->process;
+    bool isMain = false;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        isMain = !process->threads.empty() && process->threads.front() == thread;
+    }
+    if (isMain && !unwound) endProcess(process, code, thread.get());
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        thread->finished = true;
+        thread->exitCode = unwound ? 0 : code;
+        // Whoever still waits for this thread's answer gets none.
+        for (auto& sent : thread->inbound) {
+            sent->done = true;
+            if (sent->sender) wake(*sent->sender);
+            if (sent->hostWaiter) sent->hostWaiter->notify_all();
+        }
+        thread->inbound.clear();
+        threads_.erase(thread->id);
+        wakeObjectWaiters();
+        if (--running_ == 0) idleChanged_.notify_all();
+    }
+    currentDeviceThread = nullptr;
+}
+
+void Kernel::endProcess(const std::shared_ptr<Process>& process, DWORD code, Thread* self) {
+    std::vector<std::shared_ptr<Thread>> others;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (process->ended) return;
+        process->ended = true;
+        process->exitCode = code;
+        for (auto& thread : process->threads) {
+            if (thread.get() == self || thread->finished) continue;
+            thread->terminating = true;
+            wake(*thread);
+            others.push_back(thread);
+        }
+        // The process's handles close with it.
+        std::vector<uintptr_t> owned;
+        for (auto& [handle, owner] : handleOwners_) {
+            if (owner == process->id) owned.push_back(handle);
+        }
+        for (uintptr_t handle : owned) {
+            handleOwners_.erase(handle);
+            objects_.remove(handle);
+        }
+        // Wait for the other threads to unwind, so none of them runs program code of a process
+        // that is gone.
+        if (self) {
+            for (auto& thread : others) {
+                while (!thread->finished) {
+                    objectWaiters_.push_back(self);
+                    block(lock, *self);
+                    objectWaiters_.erase(std::remove(objectWaiters_.begin(), objectWaiters_.end(), self),
+                                         objectWaiters_.end());
+                }
+            }
+        }
+        processes_.erase(process->id);
+    }
+    device_.log().event("process-exit").number(process->id).number(int64_t(code));
+}
+
+DWORD Kernel::startProcess(const Executable& executable, std::u16string_view commandLine) {
+    auto process = std::make_shared<Process>();
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        process->id = (nextId_ += 4);
+        process->executable = &executable;
+        process->commandLine = std::u16string(commandLine);
+        process->instance = instanceFor(process->id);
+        processes_[process->id] = process;
+    }
+    device_.log().event("process-start").number(process->id).text(executable.path).text(process->commandLine);
+    createThread(process, [process]() -> DWORD {
+        std::u16string line = process->commandLine;
+        line.push_back(u'\0');
+        int code = process->executable->entry(process->instance, nullptr, line.data(), 5 /* SW_SHOW */);
+        return DWORD(code);
+    });
+    return process->id;
+}
+
+std::shared_ptr<Process> Kernel::processOfInstance(HINSTANCE instance) {
+    std::lock_guard<std::mutex> guard(mutex);
+    for (auto& [id, process] : processes_) {
+        if (process->instance == instance) return process;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Process> Kernel::process(DWORD id) {
+    std::lock_guard<std::mutex> guard(mutex);
+    auto it = processes_.find(id);
+    return it == processes_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Thread> Kernel::thread(DWORD id) {
+    std::lock_guard<std::mutex> guard(mutex);
+    auto it = threads_.find(id);
+    return it == threads_.end() ? nullptr : it->second;
+}
+
+std::vector<std::shared_ptr<Process>> Kernel::processes() {
+    std::lock_guard<std::mutex> guard(mutex);
+    std::vector<std::shared_ptr<Process>> out;
+    for (auto& [id, process] : processes_) out.push_back(process);
+    return out;
+}
+
+void Kernel::stopAll() {
+    std::vector<std::shared_ptr<Process>> live;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        for (auto& [id, process] : processes_) live.push_back(process);
+        for (auto& thread : allThreads_) {
+            if (!thread->finished) {
+                thread->terminating = true;
+                wake(*thread);
+            }
+        }
+    }
+    for (auto& process : live) {
+        // A process stopped from outside has no exit code of its own.
+        std::lock_guard<std::mutex> guard(mutex);
+        if (!process->ended) {
+            process->ended = true;
+            process->exitCode = 0;
+        }
+    }
+    for (auto& process : live) {
+        bool log = false;
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            log = processes_.erase(process->id) > 0;
+        }
+        if (log) device_.log().event("process-exit").number(process->id).number(int64_t(process->exitCode));
+    }
+    std::vector<std::shared_ptr<Thread>> threads;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        threads = allThreads_;
+    }
+    for (auto& thread : threads) {
+        if (thread->host.joinable() && thread->host.get_id() != std::this_thread::get_id()) thread->host.join();
+    }
+    std::lock_guard<std::mutex> guard(mutex);
+    allThreads_.clear();
+    threads_.clear();
+    handleOwners_.clear();
+    objects_.clear();
+    names_.clear();
+}
+
+// --- Kernel objects ---
+
+HANDLE Kernel::addObject(std::shared_ptr<KernelObject> object) {
+    uintptr_t handle = objects_.add(std::move(object));
+    std::lock_guard<std::mutex> guard(mutex);
+    if (Process* process = currentProcess()) handleOwners_[handle] = process->id;
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+std::shared_ptr<KernelObject> Kernel::object(HANDLE handle) { return objects_.find(reinterpret_cast<uintptr_t>(handle)); }
+
+bool Kernel::closeHandle(HANDLE handle) {
+    std::shared_ptr<KernelObject> object = objects_.remove(reinterpret_cast<uintptr_t>(handle));
+    if (!object) return false;
+    std::lock_guard<std::mutex> guard(mutex);
+    handleOwners_.erase(reinterpret_cast<uintptr_t>(handle));
+    return true;
+}
+
+std::shared_ptr<KernelObject> Kernel::namedObject(const std::u16string& name) {
+    std::lock_guard<std::mutex> guard(mutex);
+    auto it = names_.find(name);
+    if (it == names_.end()) return nullptr;
+    auto object = it->second.lock();
+    if (!object) names_.erase(it);
+    return object;
+}
+
+void Kernel::nameObject(const std::u16string& name, const std::shared_ptr<KernelObject>& object) {
+    std::lock_guard<std::mutex> guard(mutex);
+    names_[name] = object;
+}
+
+}  // namespace platform

@@ -1,0 +1,171 @@
+// The device's kernel: the clock, the scheduler that knows when every device thread waits, the
+// processes and threads, and the kernel objects that HANDLEs name.
+//
+// Lock order: the kernel lock (Kernel::mutex) is the innermost lock of the platform. Code that holds
+// it never calls a window procedure, a program callback or another subsystem (files, registry,
+// drawing); those subsystems may take it, but never while it is already held by the same thread.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/base/Types.h"
+#include "platform/handles/HandleTable.h"
+#include "platform/kernel/Device.h"
+#include "platform/kernel/KernelObject.h"
+#include "platform/windows/Messages.h"
+
+namespace platform {
+
+class Process;
+class Thread;
+class Device;
+
+// Unwinds a device thread whose process is ending; caught where the thread started.
+struct ThreadExit {};
+
+// A message sent from another thread, waiting for the receiving thread to handle it.
+struct SentMessage {
+    HWND window = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    LRESULT result = 0;
+    bool done = false;
+    bool notify = false;  // SendNotifyMessage: nobody waits for the result
+    Thread* sender = nullptr;  // null for host threads and notifications
+    std::condition_variable* hostWaiter = nullptr;
+};
+
+struct TimerEntry {
+    HWND window;
+    UINT_PTR id;
+    UINT interval;
+    uint64_t due;
+    void* procedure;
+};
+
+class Thread : public KernelObject {
+public:
+    DWORD id = 0;
+    std::shared_ptr<Process> process;
+    std::thread host;
+    std::condition_variable wakeup;
+    bool waiting = false;     // counted as not running
+    bool terminating = false; // its process is ending: unwind at the next wait
+    bool finished = false;
+    DWORD exitCode = STILL_ACTIVE_CODE;
+
+    // The message queue.
+    std::deque<MSG> posted;
+    std::deque<std::shared_ptr<SentMessage>> inbound;
+    bool quitPosted = false;
+    int quitCode = 0;
+    std::vector<TimerEntry> timers;
+    MSG lastMessage{};
+    int inSendDepth = 0;
+
+    // Per-thread window state.
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    HWND capture = nullptr;
+
+    static constexpr DWORD STILL_ACTIVE_CODE = 0x103;
+};
+
+class Process : public KernelObject {
+public:
+    DWORD id = 0;
+    const Executable* executable = nullptr;
+    std::u16string commandLine;
+    HINSTANCE instance = nullptr;
+    std::vector<std::shared_ptr<Thread>> threads;
+    DWORD exitCode = Thread::STILL_ACTIVE_CODE;
+    bool ended = false;
+};
+
+class Kernel {
+public:
+    explicit Kernel(Device& device);
+    ~Kernel();
+
+    std::mutex mutex;  // the kernel lock
+
+    // --- The clock ---
+    uint64_t now() const { return now_; }  // milliseconds since boot (read under the lock, or racy)
+    DWORD tickCount() const;
+    void advance(uint32_t milliseconds);   // virtual time
+    void advanceTo(uint64_t time);         // real-time mode: the ticker moves the clock
+    void waitIdle();
+    bool idle();
+
+    // --- Scheduling (lock held) ---
+    // Waits until woken or until the deadline (device time) passes. Throws ThreadExit when the
+    // thread's process is ending. Host threads (not device threads) must not call it.
+    void block(std::unique_lock<std::mutex>& lock, Thread& thread, std::optional<uint64_t> deadline = {});
+    // Makes a waiting thread run again; harmless if it runs already.
+    void wake(Thread& thread);
+    // Waits for a kernel object to change (a thread ending, an event set, a mutex released).
+    void waitForObjects(std::unique_lock<std::mutex>& lock, Thread& thread, std::optional<uint64_t> deadline = {});
+    void wakeObjectWaiters();
+
+    // --- Threads and processes ---
+    static Thread* currentThread();  // null on host threads
+    Process* currentProcess();
+    DWORD startProcess(const Executable& executable, std::u16string_view commandLine);
+    std::shared_ptr<Thread> createThread(const std::shared_ptr<Process>& process, std::function<DWORD()> body);
+    std::shared_ptr<Process> processOfInstance(HINSTANCE instance);
+    std::shared_ptr<Process> process(DWORD id);
+    std::shared_ptr<Thread> thread(DWORD id);
+    std::vector<std::shared_ptr<Process>> processes();
+    // Ends every process: stragglers unwind at their next wait; joins every host thread.
+    void stopAll();
+
+    // --- Kernel objects ---
+    HANDLE addObject(std::shared_ptr<KernelObject> object);
+    std::shared_ptr<KernelObject> object(HANDLE handle);
+    template <typename T>
+    std::shared_ptr<T> objectAs(HANDLE handle) {
+        return std::dynamic_pointer_cast<T>(object(handle));
+    }
+    bool closeHandle(HANDLE handle);
+
+    // Named objects are device-wide.
+    std::shared_ptr<KernelObject> namedObject(const std::u16string& name);
+    void nameObject(const std::u16string& name, const std::shared_ptr<KernelObject>& object);
+
+    Device& device() { return device_; }
+
+    // Called by the window system when a thread ends, to drop its windows.
+    std::function<void(Thread&)> onThreadEnd;
+
+private:
+    void runThread(std::shared_ptr<Thread> thread, std::function<DWORD()> body);
+    void endProcess(const std::shared_ptr<Process>& process, DWORD code, Thread* self);
+    std::optional<uint64_t> earliestDeadline(uint64_t limit);
+
+    Device& device_;
+    uint64_t now_ = 0;
+    int running_ = 0;
+    std::condition_variable idleChanged_;
+    std::map<Thread*, uint64_t> deadlines_;
+    std::vector<Thread*> objectWaiters_;  // waiting threads with a deadline
+    DWORD nextId_ = 0x40;
+    std::map<DWORD, std::shared_ptr<Process>> processes_;
+    std::map<DWORD, std::shared_ptr<Thread>> threads_;
+    std::vector<std::shared_ptr<Thread>> allThreads_;  // for joining
+    HandleTable<KernelObject> objects_{0x4B};
+    std::map<uintptr_t, DWORD> handleOwners_;
+    std::map<std::u16string, std::weak_ptr<KernelObject>> names_;
+};
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+// The shell's help for dialogs: full-screen set-up, activation and the Back key.
+#include "platform/base/Errors.h"
+#include "platform/shell/ScreenLayout.h"
+#include "platform/shell/ShellApi.h"
+
+BOOL SHInitDialog(PSHINITDLGINFO information) {
+    if (!information || !IsWindow(information->hDlg)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if ((information->dwMask & SHIDIM_FLAGS) &&
+        (information->dwFlags & (SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIZEDLG | SHIDIF_FULLSCREENNOMENUBAR))) {
+        RECT area = platform::fullScreenArea();
+        MoveWindow(information->hDlg, area.left, area.top, area.right - area.left, area.bottom - area.top, FALSE);
+    }
+    return TRUE;
+}
+
+BOOL SHHandleWMActivate(HWND window, WPARAM wParam, LPARAM, SHACTIVATEINFO* information, DWORD) {
+    if (!information || !IsWindow(window)) return FALSE;
+    // The phone has no input panel to raise or lower; the shell only remembers the activation.
+    information->fActive = LOWORD(wParam) != WA_INACTIVE;
+    if (information->fActive) information->hwndLastFocus = GetFocus();
+    return TRUE;
+}
+
+BOOL SHHandleWMSettingChange(HWND window, WPARAM, LPARAM, SHACTIVATEINFO* information) {
+    return information && IsWindow(window);
+}
+
+void SHSendBackToFocusWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (HWND focus = GetFocus()) SendMessageW(focus, message, wParam, lParam);
+}

@@ -1,0 +1,126 @@
+// The phone shell's services for programs: full-screen dialogs, activation, the soft-key menu
+// bar, opening files and programs, shortcuts and special folders.
+#pragma once
+
+#include "platform/base/Types.h"
+#include "platform/windows/WindowApi.h"
+
+// SHInitDialog.
+#define SHIDIM_FLAGS 0x0001
+#define SHIDIF_DONEBUTTON 0x0001
+#define SHIDIF_SIZEDLG 0x0002
+#define SHIDIF_SIZEDLGFULLSCREEN 0x0004
+#define SHIDIF_SIPDOWN 0x0008
+#define SHIDIF_FULLSCREENNOMENUBAR 0x0010
+#define SHIDIF_EMPTYMENU 0x0020
+typedef struct tagSHINITDLGINFO {
+    DWORD dwMask;
+    HWND hDlg;
+    DWORD dwFlags;
+} SHINITDLGINFO, *PSHINITDLGINFO;
+BOOL SHInitDialog(PSHINITDLGINFO information);
+
+// SHHandleWMActivate.
+typedef struct tagSHACTIVATEINFO {
+    DWORD cbSize;
+    HWND hwndLastFocus;
+    UINT fSipUp : 1;
+    UINT fSipOnDeactivation : 1;
+    UINT fActive : 1;
+    UINT fReserved : 29;
+} SHACTIVATEINFO, *PSHACTIVATEINFO;
+#define SHA_INPUTDIALOG 0x00000001
+BOOL SHHandleWMActivate(HWND window, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* information, DWORD flags);
+BOOL SHHandleWMSettingChange(HWND window, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* information);
+
+// The soft-key menu bar.
+#define SHCMBF_EMPTYBAR 0x0001
+#define SHCMBF_HIDDEN 0x0002
+#define SHCMBF_HIDESIPBUTTON 0x0004
+#define SHCMBF_COLORBK 0x0008
+#define SHCMBF_HMENU 0x0010
+typedef struct tagSHMENUBARINFO {
+    DWORD cbSize;
+    HWND hwndParent;
+    DWORD dwFlags;
+    UINT nToolBarId;
+    HINSTANCE hInstRes;
+    int nBmpId;
+    int cBmpImages;
+    HWND hwndMB;
+    COLORREF clrBk;
+} SHMENUBARINFO, *PSHMENUBARINFO;
+BOOL SHCreateMenuBar(SHMENUBARINFO* information);
+HWND SHFindMenuBar(HWND window);
+
+#define SHCMBM_SETSUBMENU (WM_USER + 400)
+#define SHCMBM_GETSUBMENU (WM_USER + 401)
+#define SHCMBM_GETMENU (WM_USER + 402)
+#define SHCMBM_OVERRIDEKEY (WM_USER + 403)
+#define SHMBOF_NODEFAULT 0x00000001
+#define SHMBOF_NOTIFY 0x00000002
+// The phone's own keys.
+#define VK_TSOFT1 0x70
+#define VK_TSOFT2 0x71
+#define VK_TTALK 0x72
+#define VK_TEND 0x73
+#define VK_TVOLUMEUP 0x75
+#define VK_TVOLUMEDOWN 0x76
+#define VK_TSTAR 0x77
+#define VK_TPOUND 0x78
+#define VK_TRECORD 0x79
+#define VK_THOME 0x5B
+#define VK_TFLIP 0x80
+#define VK_TPOWER 0x81
+#define VK_TBACK 0x1B
+#define VK_TACTION 0x0D
+#define VK_TUP 0x26
+#define VK_TDOWN 0x28
+#define VK_TLEFT 0x25
+#define VK_TRIGHT 0x27
+
+void SHSendBackToFocusWindow(UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---------------------------------------------------------------------------------------------
+// Opening programs and files, shortcuts and special folders (platform/shell/ShellExecute.cpp,
+// Shortcut.cpp, SpecialFolders.cpp).
+
+// ShellExecuteEx. The record has the phone's field order; programs fill cbSize with 60, the
+// record's size on the phone, or with sizeof(SHELLEXECUTEINFO).
+#define SEE_MASK_NOCLOSEPROCESS 0x00000040
+#define SEE_MASK_FLAG_NO_UI 0x00000400
+// hInstApp after the call: above 32 on success, else one of these.
+#define SE_ERR_FNF 2
+#define SE_ERR_PNF 3
+#define SE_ERR_ACCESSDENIED 5
+#define SE_ERR_OOM 8
+#define SE_ERR_NOASSOC 31
+typedef struct _SHELLEXECUTEINFO {
+    DWORD cbSize;
+    ULONG fMask;
+    HWND hwnd;
+    LPCWSTR lpVerb;
+    LPCWSTR lpFile;
+    LPCWSTR lpParameters;
+    LPCWSTR lpDirectory;
+    int nShow;
+    HINSTANCE hInstApp;
+    LPVOID lpIDList;
+    LPCWSTR lpClass;
+    HKEY hkeyClass;
+    DWORD dwHotKey;
+    HANDLE hIcon;
+    HANDLE hProcess;
+} SHELLEXECUTEINFO, *LPSHELLEXECUTEINFO;
+BOOL ShellExecuteEx(LPSHELLEXECUTEINFO information);
+
+// Special folders.
+#define CSIDL_PROGRAMS 0x0002
+#define CSIDL_PERSONAL 0x0005
+#define CSIDL_STARTUP 0x0007
+#define CSIDL_STARTMENU 0x000b
+BOOL SHGetSpecialFolderPath(HWND owner, LPWSTR path, int folder, BOOL create);
+
+// Writes the phone's one-line shortcut file `shortcut` for the command `target` (a path, quoted
+// when it holds blanks, and its arguments).
+BOOL SHCreateShortcut(LPWSTR shortcut, LPWSTR target);

@@ -1,0 +1,95 @@
+// What a window does with a message its procedure leaves alone.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/kernel/Device.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/windows/WindowApi.h"
+#include "platform/windows/WindowManager.h"
+
+using namespace platform;
+
+LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Device* device = Device::current();
+    if (!device) return 0;
+    WindowManager& wm = device->windows();
+    auto window = wm.find(handle);
+    if (!window) return 0;
+    std::mutex& lock = device->kernel().mutex;
+    switch (message) {
+        case WM_NCCREATE: {
+            auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+            std::lock_guard<std::mutex> guard(lock);
+            if (create && create->lpszName && !IS_INTRESOURCE(create->lpszName)) window->text = create->lpszName;
+            return TRUE;
+        }
+        case WM_CLOSE:
+            DestroyWindow(handle);
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE) {
+                bool minimized;
+                {
+                    std::lock_guard<std::mutex> guard(lock);
+                    minimized = window->minimized;
+                }
+                if (!minimized) SetFocus(handle);
+            }
+            return 0;
+        case WM_SETTEXT: {
+            auto* text = reinterpret_cast<LPCWSTR>(lParam);
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                window->text = text ? std::u16string(text) : std::u16string();
+            }
+            wm.invalidate(handle, nullptr, true);
+            return TRUE;
+        }
+        case WM_GETTEXT: {
+            auto* buffer = reinterpret_cast<LPWSTR>(lParam);
+            if (!buffer || wParam == 0) return 0;
+            std::lock_guard<std::mutex> guard(lock);
+            size_t count = std::min<size_t>(window->text.size(), size_t(wParam) - 1);
+            std::memcpy(buffer, window->text.data(), count * sizeof(WCHAR));
+            buffer[count] = 0;
+            return LRESULT(count);
+        }
+        case WM_GETTEXTLENGTH: {
+            std::lock_guard<std::mutex> guard(lock);
+            return LRESULT(window->text.size());
+        }
+        case WM_PAINT:
+            // Painting nothing still validates, so the message is not sent again.
+            wm.validate(handle);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_SETREDRAW: {
+            std::lock_guard<std::mutex> guard(lock);
+            window->redraw = wParam != 0;
+            return 0;
+        }
+        case WM_SETFONT: {
+            std::lock_guard<std::mutex> guard(lock);
+            window->font = reinterpret_cast<HFONT>(wParam);
+            return 0;
+        }
+        case WM_GETFONT: {
+            std::lock_guard<std::mutex> guard(lock);
+            return reinterpret_cast<LRESULT>(window->font);
+        }
+        case WM_CONTEXTMENU: {
+            HWND parent;
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                parent = window->parent;
+            }
+            if (parent) return SendMessageW(parent, WM_CONTEXTMENU, wParam, lParam);
+            return 0;
+        }
+        case WM_MOUSEACTIVATE:
+            return 1;  // MA_ACTIVATE
+        default:
+            return 0;
+    }
+}

@@ -1,0 +1,433 @@
+// Dialogs from binary templates: creation, the dialog window's default processing, modal loops
+// and the keyboard handling between a dialog's controls.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/base/Errors.h"
+#include "platform/kernel/Device.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/resources/DialogTemplate.h"
+#include "platform/windows/DialogApi.h"
+#include "platform/windows/WindowManager.h"
+
+using namespace platform;
+
+namespace {
+
+WindowManager* manager() {
+    Device* device = Device::current();
+    return device ? &device->windows() : nullptr;
+}
+
+std::mutex& kernelLock() { return Device::current()->kernel().mutex; }
+
+// How many bytes may follow a template pointer: up to the end of the resource image that holds
+// it, when it comes from the calling program's resources.
+size_t templateBound(const void* data) {
+    Thread* self = Kernel::currentThread();
+    auto* bytes = static_cast<const uint8_t*>(data);
+    if (self && self->process && self->process->executable) {
+        const ResourceBlob& blob = self->process->executable->resources;
+        if (blob.data && bytes >= blob.data && bytes < blob.data + blob.size) return size_t(blob.data + blob.size - bytes);
+    }
+    return 0x10000;  // a template the program built in memory
+}
+
+// Dialog base units from the template's font: the character cell of the font at the device's
+// density, with the average Latin character half as wide as it is tall.
+void baseUnits(const DialogTemplate& dialog, int dpi, int& unitX, int& unitY) {
+    int points = dialog.hasFont ? dialog.pointSize : 9;
+    int height = (points * dpi + 36) / 72;
+    if (height < 8) height = 8;
+    unitY = height;
+    unitX = (height + 1) / 2;
+}
+
+bool isDialogWindow(const std::shared_ptr<Window>& window) { return window && window->dialog != nullptr; }
+
+HWND firstTabStop(HWND dialog) {
+    WindowManager* wm = manager();
+    for (HWND child : wm->childrenOf(dialog)) {
+        auto window = wm->find(child);
+        if (!window) continue;
+        std::lock_guard<std::mutex> guard(kernelLock());
+        if ((window->style & WS_TABSTOP) && window->visible && !(window->style & WS_DISABLED)) return child;
+    }
+    auto children = wm->childrenOf(dialog);
+    return children.empty() ? nullptr : children.front();
+}
+
+void restoreFocus(HWND dialog) {
+    WindowManager* wm = manager();
+    auto window = wm->find(dialog);
+    if (!window || !window->dialog) return;
+    HWND target = window->dialog->savedFocus;
+    if (!target || !wm->find(target) || !IsChild(dialog, target)) target = firstTabStop(dialog);
+    SetFocus(target ? target : dialog);
+}
+
+}  // namespace
+
+HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND parent, DLGPROC procedure,
+                                LPARAM parameter) {
+    WindowManager* wm = manager();
+    if (!wm || !dialogTemplate) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::optional<DialogTemplate> parsed =
+        parseDialogTemplate(reinterpret_cast<const uint8_t*>(dialogTemplate), templateBound(dialogTemplate));
+    if (!parsed) {
+        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
+        return nullptr;
+    }
+    const DialogTemplate& dialog = *parsed;
+    auto state = std::make_unique<DialogState>();
+    baseUnits(dialog, wm->device().config().dpi, state->baseUnitX, state->baseUnitY);
+    int unitX = state->baseUnitX, unitY = state->baseUnitY;
+    auto toX = [&](int dlu) { return dlu * unitX / 4; };
+    auto toY = [&](int dlu) { return dlu * unitY / 8; };
+
+    std::u16string className = dialog.className.empty() ? std::u16string(DIALOG_CLASS_NAME) : dialog.className;
+    DWORD style = dialog.style;
+    HWND handle = wm->create(dialog.exStyle, className.c_str(), dialog.title.c_str(), style & ~WS_VISIBLE,
+                             toX(dialog.x), toY(dialog.y), toX(dialog.cx), toY(dialog.cy), parent, nullptr, instance,
+                             nullptr, std::move(state));
+    if (!handle) return nullptr;
+    auto window = wm->find(handle);
+    {
+        std::lock_guard<std::mutex> guard(kernelLock());
+        if (!window->dialog) window->dialog = std::make_unique<DialogState>();
+        window->dialog->procedure = procedure;
+    }
+
+    for (const DialogItemTemplate& item : dialog.items) {
+        std::u16string itemClass = item.className;
+        if (itemClass.empty()) {
+            const char16_t* standard = WindowManager::classNameOfAtom(item.classAtom);
+            if (!standard) {
+                DestroyWindow(handle);
+                SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+                return nullptr;
+            }
+            itemClass = standard;
+        }
+        std::u16string title = item.title;
+        const void* creationData = item.creationData.empty() ? nullptr : item.creationData.data();
+        HWND control = wm->create(item.exStyle, itemClass.c_str(), title.c_str(), item.style | WS_CHILD, toX(item.x),
+                                  toY(item.y), toX(item.cx), toY(item.cy), handle,
+                                  reinterpret_cast<HMENU>(UINT_PTR(item.id)), instance,
+                                  const_cast<void*>(creationData));
+        if (!control) {
+            DestroyWindow(handle);
+            return nullptr;
+        }
+    }
+
+    HWND focus = firstTabStop(handle);
+    LRESULT setFocus = wm->send(handle, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), parameter);
+    if (!wm->find(handle)) return nullptr;
+    {
+        std::lock_guard<std::mutex> guard(kernelLock());
+        if (setFocus && focus) window->dialog->savedFocus = focus;
+    }
+    if (style & WS_VISIBLE) {
+        bool ended;
+        {
+            std::lock_guard<std::mutex> guard(kernelLock());
+            ended = window->dialog->ended;
+        }
+        if (!ended) ShowWindow(handle, SW_SHOW);
+    }
+    return handle;
+}
+
+INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND owner, DLGPROC procedure,
+                                LPARAM parameter) {
+    WindowManager* wm = manager();
+    if (!wm) return -1;
+    if (owner) {
+        // A modal dialog's owner is a top-level window.
+        auto ownerWindow = wm->find(owner);
+        while (ownerWindow && !ownerWindow->isTopLevel()) ownerWindow = wm->find(ownerWindow->parent);
+        owner = ownerWindow ? ownerWindow->handle : nullptr;
+    }
+    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+    if (ownerWasEnabled) EnableWindow(owner, FALSE);
+    HWND handle = CreateDialogIndirectParamW(instance, dialogTemplate, owner, procedure, parameter);
+    if (!handle) {
+        if (ownerWasEnabled) EnableWindow(owner, TRUE);
+        return -1;
+    }
+    auto window = wm->find(handle);
+    {
+        std::lock_guard<std::mutex> guard(kernelLock());
+        window->dialog->modal = true;
+    }
+    auto ended = [&] {
+        std::lock_guard<std::mutex> guard(kernelLock());
+        return window->destroyed || window->dialog->ended;
+    };
+    if (!ended() && !IsWindowVisible(handle)) ShowWindow(handle, SW_SHOW);
+    MSG message;
+    bool quit = false;
+    int quitCode = 0;
+    while (!ended()) {
+        BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (!got) {
+            quit = true;
+            quitCode = int(message.wParam);
+            break;
+        }
+        if (!IsDialogMessageW(handle, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    INT_PTR result;
+    {
+        std::lock_guard<std::mutex> guard(kernelLock());
+        result = window->dialog ? window->dialog->result : 0;
+    }
+    if (ownerWasEnabled) EnableWindow(owner, TRUE);
+    if (wm->find(handle)) DestroyWindow(handle);
+    if (owner && wm->find(owner) && IsWindowVisible(owner)) SetActiveWindow(owner);
+    if (quit) PostQuitMessage(quitCode);
+    return result;
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+    WindowManager* wm = manager();
+    auto window = wm ? wm->find(dialog) : nullptr;
+    if (!isDialogWindow(window)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    bool modal;
+    {
+        std::lock_guard<std::mutex> guard(kernelLock());
+        window->dialog->ended = true;
+        window->dialog->result = result;
+        modal = window->dialog->modal;
+    }
+    if (modal) {
+        if (IsWindowVisible(dialog)) ShowWindow(dialog, SW_HIDE);
+        wm->post(dialog, WM_NULL, 0, 0);  // wakes the modal loop
+    }
+    return TRUE;
+}
+
+LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowManager* wm = manager();
+    auto window = wm ? wm->find(dialog) : nullptr;
+    if (!window) return 0;
+    DLGPROC procedure = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(kernelLock());
+        if (window->dialog) procedure = window->dialog->procedure;
+    }
+    INT_PTR handled = procedure ? procedure(dialog, message, wParam, lParam) : FALSE;
+    if (handled) {
+        switch (message) {
+            case WM_INITDIALOG:
+            case WM_CTLCOLORMSGBOX:
+            case WM_CTLCOLOREDIT:
+            case WM_CTLCOLORLISTBOX:
+            case WM_CTLCOLORBTN:
+            case WM_CTLCOLORDLG:
+            case WM_CTLCOLORSCROLLBAR:
+            case WM_CTLCOLORSTATIC:
+            case WM_VKEYTOITEM:
+            case WM_CHARTOITEM:
+                return handled;
+            default: {
+                if (!wm->find(dialog)) return 0;
+                std::lock_guard<std::mutex> guard(kernelLock());
+                return window->dialog ? window->dialog->messageResult : 0;
+            }
+        }
+    }
+    switch (message) {
+        case WM_INITDIALOG:
+            return 0;
+        case WM_CLOSE:
+            // A dialog closes as its cancel command does.
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE) {
+                restoreFocus(dialog);
+            } else {
+                HWND focus = GetFocus();
+                if (focus && IsChild(dialog, focus)) {
+                    std::lock_guard<std::mutex> guard(kernelLock());
+                    if (window->dialog) window->dialog->savedFocus = focus;
+                }
+            }
+            return 0;
+        case WM_SETFOCUS:
+            restoreFocus(dialog);
+            return 0;
+        case WM_GETDLGCODE:
+            return 0;
+        default:
+            return DefWindowProcW(dialog, message, wParam, lParam);
+    }
+}
+
+HWND GetDlgItem(HWND dialog, int id) {
+    WindowManager* wm = manager();
+    if (!wm) return nullptr;
+    for (HWND child : wm->childrenOf(dialog)) {
+        auto window = wm->find(child);
+        if (window && window->id == UINT_PTR(id)) return child;
+    }
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND control) {
+    WindowManager* wm = manager();
+    auto window = wm ? wm->find(control) : nullptr;
+    return window ? int(window->id) : 0;
+}
+
+LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND control = GetDlgItem(dialog, id);
+    return control ? SendMessageW(control, message, wParam, lParam) : 0;
+}
+
+BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
+    HWND control = GetDlgItem(dialog, id);
+    return control && SetWindowTextW(control, text);
+}
+
+UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR text, int size) {
+    HWND control = GetDlgItem(dialog, id);
+    if (!control) {
+        if (text && size > 0) text[0] = 0;
+        return 0;
+    }
+    return UINT(GetWindowTextW(control, text, size));
+}
+
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
+    std::u16string text;
+    long long number = isSigned ? (long long)(int)value : (long long)value;
+    bool negative = number < 0;
+    unsigned long long magnitude = negative ? (unsigned long long)(-number) : (unsigned long long)number;
+    do {
+        text.insert(text.begin(), char16_t(u'0' + magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude);
+    if (negative) text.insert(text.begin(), u'-');
+    return SetDlgItemTextW(dialog, id, text.c_str());
+}
+
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
+    WCHAR buffer[32];
+    if (translated) *translated = FALSE;
+    if (!GetDlgItemTextW(dialog, id, buffer, 32)) return 0;
+    const WCHAR* p = buffer;
+    while (*p == u' ') ++p;
+    bool negative = false;
+    if (isSigned && *p == u'-') negative = true, ++p;
+    if (*p < u'0' || *p > u'9') return 0;
+    unsigned long long value = 0;
+    while (*p >= u'0' && *p <= u'9') {
+        value = value * 10 + unsigned(*p - u'0');
+        if (value > 0xFFFFFFFFull) return 0;
+        ++p;
+    }
+    while (*p == u' ') ++p;
+    if (*p) return 0;
+    if (translated) *translated = TRUE;
+    return negative ? UINT(-(long long)value) : UINT(value);
+}
+
+#define BM_GETCHECK_MESSAGE 0x00F0
+#define BM_SETCHECK_MESSAGE 0x00F1
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+    HWND control = GetDlgItem(dialog, id);
+    if (!control) return FALSE;
+    SendMessageW(control, BM_SETCHECK_MESSAGE, check, 0);
+    return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    return control ? UINT(SendMessageW(control, BM_GETCHECK_MESSAGE, 0, 0)) : 0;
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+    WindowManager* wm = manager();
+    if (!wm) return nullptr;
+    std::vector<HWND> stops;
+    for (HWND child : wm->childrenOf(dialog)) {
+        auto window = wm->find(child);
+        if (!window) continue;
+        std::lock_guard<std::mutex> guard(kernelLock());
+        if ((window->style & WS_TABSTOP) && window->visible && !(window->style & WS_DISABLED)) stops.push_back(child);
+    }
+    if (stops.empty()) return nullptr;
+    auto at = std::find(stops.begin(), stops.end(), control);
+    if (at == stops.end()) return previous ? stops.back() : stops.front();
+    size_t index = size_t(at - stops.begin());
+    index = previous ? (index + stops.size() - 1) % stops.size() : (index + 1) % stops.size();
+    return stops[index];
+}
+
+BOOL IsDialogMessageW(HWND dialog, LPMSG message) {
+    WindowManager* wm = manager();
+    if (!wm || !message || !wm->find(dialog)) return FALSE;
+    if (message->hwnd != dialog && !IsChild(dialog, message->hwnd)) return FALSE;
+    if (message->message == WM_KEYDOWN) {
+        LRESULT code = SendMessageW(message->hwnd, WM_GETDLGCODE, message->wParam, reinterpret_cast<LPARAM>(message));
+        if (!(code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))) {
+            switch (message->wParam) {
+                case 0x09: {  // Tab
+                    HWND next = GetNextDlgTabItem(dialog, GetFocus(), FALSE);
+                    if (next) SetFocus(next);
+                    return TRUE;
+                }
+                case 0x26:    // Up
+                case 0x28:    // Down
+                    if (!(code & DLGC_WANTARROWS)) {
+                        HWND next = GetNextDlgTabItem(dialog, GetFocus(), message->wParam == 0x26);
+                        if (next) SetFocus(next);
+                        return TRUE;
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    TranslateMessage(message);
+    DispatchMessageW(message);
+    return TRUE;
+}
+
+BOOL MapDialogRect(HWND dialog, LPRECT rect) {
+    WindowManager* wm = manager();
+    auto window = wm ? wm->find(dialog) : nullptr;
+    if (!isDialogWindow(window) || !rect) return FALSE;
+    int unitX, unitY;
+    {
+        std::lock_guard<std::mutex> guard(kernelLock());
+        unitX = window->dialog->baseUnitX;
+        unitY = window->dialog->baseUnitY;
+    }
+    rect->left = rect->left * unitX / 4;
+    rect->right = rect->right * unitX / 4;
+    rect->top = rect->top * unitY / 8;
+    rect->bottom = rect->bottom * unitY / 8;
+    return TRUE;
+}
+
+LONG GetDialogBaseUnits() {
+    Device* device = Device::current();
+    int height = device ? (9 * device->config().dpi + 36) / 72 : 12;
+    return MAKELONG((height + 1) / 2, height);
+}

@@ -1,0 +1,62 @@
+// A window as the window system keeps it. Fields are read and written under the kernel lock.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/Types.h"
+#include "platform/windows/DialogApi.h"
+#include "platform/windows/WindowClass.h"
+
+namespace platform {
+
+class Thread;
+
+struct DialogState {
+    DLGPROC procedure = nullptr;
+    LONG_PTR messageResult = 0;  // DWL_MSGRESULT
+    LONG_PTR user = 0;           // DWL_USER
+    bool modal = false;
+    bool ended = false;
+    INT_PTR result = 0;
+    HWND savedFocus = nullptr;
+    HFONT font = nullptr;
+    int baseUnitX = 6;
+    int baseUnitY = 12;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClass> windowClass;
+    WNDPROC procedure = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr;  // child windows only
+    HWND owner = nullptr;   // top-level windows only
+    std::vector<HWND> children;  // front to back
+    UINT_PTR id = 0;
+    std::u16string text;
+    RECT rect{};  // in the parent's client coordinates, or screen coordinates for top-level windows
+    HINSTANCE instance = nullptr;
+    Thread* thread = nullptr;
+    DWORD processId = 0;
+    LONG_PTR userData = 0;
+    std::map<int, LONG_PTR> extra;  // the class's window extra bytes, by offset
+    bool visible = false;
+    bool minimized = false;
+    bool destroying = false;
+    bool destroyed = false;
+    bool needsPaint = false;
+    bool needsErase = false;
+    RECT invalid{};
+    bool redraw = true;  // WM_SETREDRAW
+    HFONT font = nullptr;
+    std::unique_ptr<DialogState> dialog;
+    std::shared_ptr<void> surface;  // the top-level window's drawing surface (platform/gdi)
+
+    bool isTopLevel() const { return (style & WS_CHILD) == 0; }
+};
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+// The window system: classes, the window tree and z-order, message delivery between threads,
+// activation, foreground and focus. All window state is kept under the kernel lock; window
+// procedures are always called without it.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Types.h"
+#include "platform/handles/HandleTable.h"
+#include "platform/windows/Window.h"
+#include "platform/windows/WindowApi.h"
+
+namespace platform {
+
+class Device;
+class Kernel;
+class Thread;
+struct SentMessage;
+
+class WindowManager {
+public:
+    explicit WindowManager(Device& device);
+    ~WindowManager();
+
+    // --- Classes ---
+    ATOM registerClass(const WNDCLASSW& description, bool systemClass);
+    bool unregisterClass(LPCWSTR name);
+    std::shared_ptr<WindowClass> findClass(LPCWSTR nameOrAtom);
+    // The standard controls written as atoms in dialog templates.
+    static const char16_t* classNameOfAtom(WORD atom);
+
+    // --- Windows ---
+    std::shared_ptr<Window> find(HWND handle);
+    HWND create(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, int x, int y, int width, int height,
+                HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID parameter,
+                std::unique_ptr<DialogState> dialog = nullptr);
+    bool destroy(HWND handle);
+    // Drops every window of a thread that ends, without messages.
+    void dropThreadWindows(Thread& thread);
+    HWND findTopLevel(LPCWSTR className, LPCWSTR title);
+    std::vector<HWND> topLevelWindows();  // front to back
+    std::vector<HWND> childrenOf(HWND parent);
+
+    // --- Geometry ---
+    RECT screenRect(const Window& window);    // the window rectangle in screen coordinates (lock held)
+    RECT clientRect(const Window& window);    // client rectangle in its own coordinates (lock held)
+    POINT clientOrigin(const Window& window); // the client area's top left in screen coordinates (lock held)
+    bool move(HWND handle, int x, int y, int width, int height, bool repaint);
+    bool visibleOnScreen(const Window& window);  // it and every ancestor visible, not minimized (lock held)
+
+    // --- Messages ---
+    LRESULT send(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+    bool sendNotify(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+    bool post(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+    bool postToThread(Thread& thread, const MSG& message, bool front = false);
+    enum class Got { Message, Quit, None };
+    Got getMessage(MSG* message, HWND filter, UINT first, UINT last, bool remove, bool wait);
+    LRESULT dispatch(const MSG* message);
+    LRESULT call(const std::shared_ptr<Window>& window, UINT message, WPARAM wParam, LPARAM lParam);
+    UINT registerMessage(LPCWSTR name);
+
+    // --- Timers ---
+    UINT_PTR setTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure);
+    bool killTimer(HWND window, UINT_PTR id);
+
+    // --- Visibility, activation, focus ---
+    bool show(HWND handle, int command);
+    HWND setFocus(HWND handle);
+    HWND focus();
+    HWND setActive(HWND handle);
+    HWND active();
+    bool setForeground(HWND handle);
+    HWND foreground();
+    void bringToTop(HWND handle);
+    bool enable(HWND handle, bool enable);
+
+    // --- Painting ---
+    void invalidate(HWND handle, const RECT* rect, bool erase);
+    void validate(HWND handle);
+    // Called whenever what the screen shows may have changed.
+    void setScreenChangedListener(std::function<void()> listener) { screenChanged_ = std::move(listener); }
+    void screenChanged();
+
+    // The window that keyboard input reaches now: the focus window of the foreground thread.
+    HWND keyboardTarget();
+
+    Kernel& kernel() { return kernel_; }
+    Device& device() { return device_; }
+
+private:
+    void processInbound(std::unique_lock<std::mutex>& lock, Thread& self);
+    void complete(SentMessage& sent);
+    void unlinkLocked(Window& window);
+    void destroyTree(const std::shared_ptr<Window>& window, std::vector<std::shared_ptr<Window>>& order);
+    HWND nextToActivate(HWND leaving);
+    void activateLocked(std::unique_lock<std::mutex>& lock, HWND handle, bool makeForeground,
+                        std::vector<std::pair<HWND, std::pair<WPARAM, LPARAM>>>& notices);
+    void deliverActivation(std::vector<std::pair<HWND, std::pair<WPARAM, LPARAM>>>& notices);
+    void logShow(const Window& window, int command);
+
+    Device& device_;
+    Kernel& kernel_;
+    HandleTable<Window> table_{0x57};
+    std::vector<std::shared_ptr<Window>> all_;  // creation order (parents before children)
+    std::vector<HWND> topLevel_;                // front to back
+    std::vector<std::shared_ptr<WindowClass>> classes_;
+    std::vector<std::u16string> registeredMessages_;
+    HWND foreground_ = nullptr;
+    ATOM nextAtom_ = 0xC000;
+    std::function<void()> screenChanged_;
+};
+
+}  // namespace platform

@@ -1,0 +1,261 @@
+// Message delivery between threads, window creation and destruction order, subclassing and
+// stale handles.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "tests/kernel/DeviceProgram.h"
+
+using testing_support::BareDevice;
+
+namespace {
+
+struct Recorded {
+    HWND window;
+    UINT message;
+};
+
+std::mutex recordLock;
+std::vector<Recorded> recorded;
+
+LRESULT CALLBACK recordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_NCCREATE:
+        case WM_CREATE:
+        case WM_SIZE:
+        case WM_MOVE:
+        case WM_DESTROY:
+        case WM_NCDESTROY:
+        case WM_SHOWWINDOW:
+        case WM_ACTIVATE:
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: {
+            std::lock_guard<std::mutex> guard(recordLock);
+            recorded.push_back({window, message});
+            break;
+        }
+        default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void registerRecordingClass() {
+    WNDCLASSW description{};
+    description.lpfnWndProc = recordingProcedure;
+    description.lpszClassName = u"Recording";
+    RegisterClassW(&description);
+}
+
+}  // namespace
+
+TEST(Messaging, CreationAndDestructionFollowThePhonesOrder) {
+    BareDevice phone;
+    ASSERT_TRUE(phone.booted());
+    HWND parent = nullptr, child = nullptr;
+    std::vector<Recorded> creation, destruction;
+    phone.run([&] {
+        registerRecordingClass();
+        recorded.clear();
+        parent = CreateWindowExW(0, u"Recording", u"parent", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                                 nullptr);
+        child = CreateWindowExW(0, u"recording", u"child", WS_CHILD, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
+        creation = recorded;
+        recorded.clear();
+        DestroyWindow(parent);
+        destruction = recorded;
+        return 0;
+    });
+    ASSERT_NE(parent, nullptr);
+    ASSERT_NE(child, nullptr);
+    std::vector<std::pair<HWND, UINT>> expectedCreation = {
+        {parent, WM_NCCREATE}, {parent, WM_CREATE}, {parent, WM_SIZE}, {parent, WM_MOVE},
+        {child, WM_NCCREATE},  {child, WM_CREATE},  {child, WM_SIZE},  {child, WM_MOVE},
+    };
+    std::vector<std::pair<HWND, UINT>> expectedDestruction = {
+        {parent, WM_DESTROY}, {child, WM_DESTROY}, {child, WM_NCDESTROY}, {parent, WM_NCDESTROY}};
+    auto asPairs = [](const std::vector<Recorded>& list) {
+        std::vector<std::pair<HWND, UINT>> out;
+        for (auto& r : list) out.push_back({r.window, r.message});
+        return out;
+    };
+    EXPECT_EQ(asPairs(creation), expectedCreation);
+    EXPECT_EQ(asPairs(destruction), expectedDestruction);
+}
+
+namespace {
+HWND partnerWindow = nullptr;
+constexpr UINT kPing = WM_USER + 1;
+constexpr UINT kPong = WM_USER + 2;
+
+LRESULT CALLBACK pingPongProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kPing) {
+        // Answering a message sent from another thread by sending back to that thread.
+        return SendMessageW(partnerWindow, kPong, wParam + 1, 0) + 1;
+    }
+    if (message == kPong) return LRESULT(wParam) * 10;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+}  // namespace
+
+TEST(Messaging, TwoThreadsSendingToEachOtherDoNotDeadlock) {
+    BareDevice phone;
+    ASSERT_TRUE(phone.booted());
+    LRESULT answer = 0;
+    phone.run([&] {
+        WNDCLASSW description{};
+        description.lpfnWndProc = pingPongProcedure;
+        description.lpszClassName = u"PingPong";
+        RegisterClassW(&description);
+        partnerWindow = CreateWindowExW(0, u"PingPong", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        std::atomic<HWND> other{nullptr};
+        HANDLE worker = CreateThread(
+            nullptr, 0,
+            [](LPVOID parameter) -> DWORD {
+                auto* slot = static_cast<std::atomic<HWND>*>(parameter);
+                HWND window =
+                    CreateWindowExW(0, u"PingPong", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+                slot->store(window);
+                MSG message;
+                while (GetMessageW(&message, nullptr, 0, 0)) DispatchMessageW(&message);
+                return 0;
+            },
+            &other, 0, nullptr);
+        while (!other.load()) Sleep(1);
+        answer = SendMessageW(other.load(), kPing, 4, 0);
+        PostMessageW(other.load(), WM_QUIT, 0, 0);
+        PostThreadMessageW(GetWindowThreadProcessId(other.load(), nullptr), WM_QUIT, 0, 0);
+        WaitForSingleObject(worker, INFINITE);
+        CloseHandle(worker);
+        return 0;
+    });
+    // The worker sent kPong(5) back to the main thread, which answered 50; the worker added 1.
+    EXPECT_EQ(answer, 51);
+}
+
+TEST(Messaging, SubclassingChainsToTheOriginalProcedure) {
+    BareDevice phone;
+    ASSERT_TRUE(phone.booted());
+    static WNDPROC original = nullptr;
+    LRESULT viaSubclass = 0, textLength = 0;
+    phone.run([&] {
+        registerRecordingClass();
+        HWND window =
+            CreateWindowExW(0, u"Recording", u"abc", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        original = reinterpret_cast<WNDPROC>(SetWindowLongW(
+            window, GWL_WNDPROC,
+            reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+                if (m == WM_USER + 7) return 77;
+                return CallWindowProcW(original, w, m, wp, lp);
+            })));
+        viaSubclass = SendMessageW(window, WM_USER + 7, 0, 0);
+        textLength = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+        DestroyWindow(window);
+        return 0;
+    });
+    EXPECT_EQ(original, &recordingProcedure);
+    EXPECT_EQ(viaSubclass, 77);
+    EXPECT_EQ(textLength, 3);
+}
+
+TEST(Messaging, StaleHandlesFailCleanly) {
+    BareDevice phone;
+    ASSERT_TRUE(phone.booted());
+    BOOL isWindow = TRUE;
+    LRESULT sent = 1;
+    DWORD sendError = 0;
+    BOOL secondClose = TRUE;
+    HWND reused = nullptr, stale = nullptr;
+    phone.run([&] {
+        registerRecordingClass();
+        stale = CreateWindowExW(0, u"Recording", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        DestroyWindow(stale);
+        // A new window may take the same slot; the old handle must still name nothing.
+        reused = CreateWindowExW(0, u"Recording", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        isWindow = IsWindow(stale);
+        SetLastError(0);
+        sent = SendMessageW(stale, WM_GETTEXTLENGTH, 0, 0);
+        sendError = GetLastError();
+        HANDLE mutex = CreateMutexW(nullptr, FALSE, nullptr);
+        CloseHandle(mutex);
+        secondClose = CloseHandle(mutex);
+        return 0;
+    });
+    EXPECT_FALSE(isWindow);
+    EXPECT_NE(stale, reused);
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(sendError, DWORD(ERROR_INVALID_WINDOW_HANDLE));
+    EXPECT_FALSE(secondClose);
+}
+
+TEST(Kernel, NamedMutexIsDeviceWideAndFreedWithItsLastHandle) {
+    BareDevice phone;
+    ASSERT_TRUE(phone.booted());
+    DWORD first = 1, second = 0, afterClose = 1;
+    phone.run([&] {
+        HANDLE a = CreateMutexW(nullptr, FALSE, u"Some_Mutex");
+        first = GetLastError();
+        HANDLE b = CreateMutexW(nullptr, FALSE, u"Some_Mutex");
+        second = GetLastError();
+        CloseHandle(a);
+        CloseHandle(b);
+        HANDLE c = CreateMutexW(nullptr, FALSE, u"Some_Mutex");
+        afterClose = GetLastError();
+        CloseHandle(c);
+        return 0;
+    });
+    EXPECT_EQ(first, DWORD(ERROR_SUCCESS));
+    EXPECT_EQ(second, DWORD(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(afterClose, DWORD(ERROR_SUCCESS));
+}
+
+TEST(Kernel, SleepingThreadsWakeOnlyWhenTheClockGetsThere) {
+    BareDevice phone;
+    ASSERT_TRUE(phone.booted());
+    static std::atomic<int> stage{0};
+    stage = 0;
+    phone.run([] {
+        Sleep(250);
+        stage = 1;
+        Sleep(250);
+        stage = 2;
+        return 0;
+    });
+    EXPECT_EQ(stage.load(), 0);
+    phone.device().advance(249);
+    EXPECT_EQ(stage.load(), 0);
+    phone.device().advance(1);
+    EXPECT_EQ(stage.load(), 1);
+    phone.device().advance(1000);  // one call passes both deadlines in order
+    EXPECT_EQ(stage.load(), 2);
+    EXPECT_EQ(phone.device().uptime(), 1250u);
+}
+
+TEST(Kernel, TickCountWrapsAtThirtyTwoBits) {
+    BareDevice phone(0xFFFFFF00u);
+    ASSERT_TRUE(phone.booted());
+    DWORD before = 0, after = 0;
+    phone.run([&] {
+        before = GetTickCount();
+        Sleep(0x200);
+        after = GetTickCount();
+        return 0;
+    });
+    phone.device().advance(0x200);
+    EXPECT_EQ(before, 0xFFFFFF00u);
+    EXPECT_EQ(after, 0x100u);
+    EXPECT_EQ(DWORD(after - before), 0x200u);
+}
+
+TEST(Kernel, ProcessExitCodesAreLogged) {
+    BareDevice phone;
+    ASSERT_TRUE(phone.booted());
+    DWORD id = phone.run([] { return 7; });
+    std::string expected = " process-exit " + std::to_string(id) + " 7";
+    bool found = false;
+    for (const std::string& line : phone.device().log().lines()) {
+        if (line.find(expected) != std::string::npos) found = true;
+    }
+    EXPECT_TRUE(found) << phone.device().log().text();
+}
