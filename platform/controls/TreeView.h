@@ -1,4 +1,5 @@
-// The tree view control ("SysTreeView32").
+// The tree view control ("SysTreeView32"): nodes with texts, pictures, states and item data,
+// the caret, expansion, hit testing, and the notifications to its parent window.
 #pragma once
 
 #include "platform/windows/WindowApi.h"

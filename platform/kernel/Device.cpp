@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/files/FileSystem.h"
+#include "platform/input/Input.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/WideText.h"
@@ -59,6 +60,7 @@ bool Device::boot(std::string* error) {
     }
     kernel_ = std::make_unique<Kernel>(*this);
     windows_ = std::make_unique<WindowManager>(*this);
+    input_ = std::make_unique<Input>(*this);
     kernel_->onThreadEnd = [this](Thread& thread) { windows_->dropThreadWindows(thread); };
     log_.setTickSource([this] { return tickCount(); });
     registerSystemClasses(*windows_);
@@ -90,6 +92,7 @@ void Device::shutdown() {
     kernel_->stopAll();
     registry_->save();
     running_ = false;
+    input_.reset();
     windows_.reset();
     kernel_.reset();
     registry_.reset();

@@ -23,6 +23,7 @@ class Registry;
 class Kernel;
 class WindowManager;
 class Screen;
+class Input;
 
 // The graphical entry point of a device executable, as the phone calls it.
 typedef int (*WinMainEntry)(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
@@ -103,6 +104,7 @@ public:
     Registry& registry() { return *registry_; }
     Kernel& kernel() { return *kernel_; }
     WindowManager& windows() { return *windows_; }
+    Input& input() { return *input_; }
 
 private:
     DeviceConfig config_;
@@ -111,6 +113,7 @@ private:
     std::unique_ptr<Registry> registry_;
     std::unique_ptr<Kernel> kernel_;
     std::unique_ptr<WindowManager> windows_;
+    std::unique_ptr<Input> input_;
     std::vector<Executable> executables_;
     std::function<void(Device&)> bootHook_;
     std::function<void()> shutdownHook_;

@@ -74,8 +74,24 @@ void Kernel::waitForObjects(std::unique_lock<std::mutex>& lock, Thread& thread, 
     objectWaiters_.erase(std::remove(objectWaiters_.begin(), objectWaiters_.end(), &thread), objectWaiters_.end());
 }
 
+void Kernel::at(uint64_t due, std::function<void()> action) {
+    std::lock_guard<std::mutex> guard(mutex);
+    hardwareTimers_.emplace(due, std::move(action));
+}
+
+void Kernel::runDueHardwareTimers(std::unique_lock<std::mutex>& lock) {
+    while (!hardwareTimers_.empty() && hardwareTimers_.begin()->first <= now_) {
+        std::function<void()> action = std::move(hardwareTimers_.begin()->second);
+        hardwareTimers_.erase(hardwareTimers_.begin());
+        lock.unlock();
+        action();
+        lock.lock();
+    }
+}
+
 std::optional<uint64_t> Kernel::earliestDeadline(uint64_t limit) {
     std::optional<uint64_t> best;
+    if (!hardwareTimers_.empty() && hardwareTimers_.begin()->first <= limit) best = hardwareTimers_.begin()->first;
     for (auto& [thread, due] : deadlines_) {
         if (due <= limit && (!best || due < *best)) best = due;
     }
@@ -96,17 +112,19 @@ void Kernel::advance(uint32_t milliseconds) {
         for (auto& [thread, due] : deadlines_) {
             if (due <= now_) wake(*thread);
         }
+        runDueHardwareTimers(lock);
     }
     idleChanged_.wait(lock, [&] { return running_ == 0; });
 }
 
 void Kernel::advanceTo(uint64_t time) {
-    std::lock_guard<std::mutex> guard(mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     if (time <= now_) return;
     now_ = time;
     for (auto& [thread, due] : deadlines_) {
         if (due <= now_) wake(*thread);
     }
+    runDueHardwareTimers(lock);
 }
 
 // --- Threads and processes ---
@@ -145,7 +163,7 @@ void Kernel::runThread(std::shared_ptr<Thread> thread, std::function<DWORD()> bo
     bool isMain = false;
     {
         std::lock_guard<std::mutex> guard(mutex);
-        isMain = !process->threads.empty() && process->threads.front() == thread;
+        isMain = !process->threads.empty() && process->threads.front().lock() == thread;
     }
     if (isMain && !unwound) endProcess(process, code, thread.get());
     {
@@ -173,8 +191,9 @@ void Kernel::endProcess(const std::shared_ptr<Process>& process, DWORD code, Thr
         if (process->ended) return;
         process->ended = true;
         process->exitCode = code;
-        for (auto& thread : process->threads) {
-            if (thread.get() == self || thread->finished) continue;
+        for (auto& weak : process->threads) {
+            std::shared_ptr<Thread> thread = weak.lock();
+            if (!thread || thread.get() == self || thread->finished) continue;
             thread->terminating = true;
             wake(*thread);
             others.push_back(thread);
@@ -294,6 +313,7 @@ void Kernel::stopAll() {
     handleOwners_.clear();
     objects_.clear();
     names_.clear();
+    hardwareTimers_.clear();
 }
 
 // --- Kernel objects ---

@@ -88,7 +88,7 @@ public:
     const Executable* executable = nullptr;
     std::u16string commandLine;
     HINSTANCE instance = nullptr;
-    std::vector<std::shared_ptr<Thread>> threads;
+    std::vector<std::weak_ptr<Thread>> threads;  // the first is the main thread
     DWORD exitCode = Thread::STILL_ACTIVE_CODE;
     bool ended = false;
 };
@@ -105,6 +105,9 @@ public:
     DWORD tickCount() const;
     void advance(uint32_t milliseconds);   // virtual time
     void advanceTo(uint64_t time);         // real-time mode: the ticker moves the clock
+    // Runs `action` on the clock's thread once device time reaches `due` (the hardware's own
+    // timers, such as a held key's repeat). The action runs without the kernel lock.
+    void at(uint64_t due, std::function<void()> action);
     void waitIdle();
     bool idle();
 
@@ -158,7 +161,9 @@ private:
     int running_ = 0;
     std::condition_variable idleChanged_;
     std::map<Thread*, uint64_t> deadlines_;
-    std::vector<Thread*> objectWaiters_;  // waiting threads with a deadline
+    std::vector<Thread*> objectWaiters_;
+    std::multimap<uint64_t, std::function<void()>> hardwareTimers_;
+    void runDueHardwareTimers(std::unique_lock<std::mutex>& lock);  // waiting threads with a deadline
     DWORD nextId_ = 0x40;
     std::map<DWORD, std::shared_ptr<Process>> processes_;
     std::map<DWORD, std::shared_ptr<Thread>> threads_;

@@ -340,7 +340,8 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
             handle->process = process;
             information->hProcess = device->kernel().addObject(handle);
             std::lock_guard<std::mutex> guard(device->kernel().mutex);
-            if (!process->threads.empty()) information->dwThreadId = process->threads.front()->id;
+            if (!process->threads.empty())
+                if (auto main = process->threads.front().lock()) information->dwThreadId = main->id;
         }
     }
     return TRUE;

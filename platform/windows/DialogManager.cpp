@@ -7,6 +7,7 @@
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/resources/DialogTemplate.h"
+#include "platform/resources/ResourceCache.h"
 #include "platform/windows/DialogApi.h"
 #include "platform/windows/WindowManager.h"
 
@@ -21,16 +22,13 @@ WindowManager* manager() {
 
 std::mutex& kernelLock() { return Device::current()->kernel().mutex; }
 
-// How many bytes may follow a template pointer: up to the end of the resource image that holds
-// it, when it comes from the calling program's resources.
+// How many bytes may follow a template pointer: up to the end of the resource that holds it, when
+// it comes from a program's resources; a template a program built in memory is trusted to be
+// well formed, as on the phone.
 size_t templateBound(const void* data) {
-    Thread* self = Kernel::currentThread();
-    auto* bytes = static_cast<const uint8_t*>(data);
-    if (self && self->process && self->process->executable) {
-        const ResourceBlob& blob = self->process->executable->resources;
-        if (blob.data && bytes >= blob.data && bytes < blob.data + blob.size) return size_t(blob.data + blob.size - bytes);
-    }
-    return 0x10000;  // a template the program built in memory
+    ResourceBlob resource = ResourceCache::resourceAt(data);
+    if (resource.data) return resource.size;
+    return 0x10000;
 }
 
 // Dialog base units from the template's font: the character cell of the font at the device's

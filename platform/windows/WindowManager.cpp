@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/base/Errors.h"
+#include "platform/input/Input.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/text/WideText.h"
@@ -290,6 +291,7 @@ bool WindowManager::destroy(HWND handle) {
 
 void WindowManager::unlinkLocked(Window& window) {
     window.destroyed = true;
+    device_.input().dropWindow(window.handle);
     window.visible = false;
     if (window.parent) {
         if (auto parent = table_.find(reinterpret_cast<uintptr_t>(window.parent))) {

@@ -3,6 +3,7 @@
 // procedures are always called without it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>

@@ -109,24 +109,24 @@ TEST(Messaging, TwoThreadsSendingToEachOtherDoNotDeadlock) {
         description.lpszClassName = u"PingPong";
         RegisterClassW(&description);
         partnerWindow = CreateWindowExW(0, u"PingPong", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-        std::atomic<HWND> other{nullptr};
+        static HWND other = nullptr;
+        static HANDLE ready = nullptr;
+        ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         HANDLE worker = CreateThread(
             nullptr, 0,
-            [](LPVOID parameter) -> DWORD {
-                auto* slot = static_cast<std::atomic<HWND>*>(parameter);
-                HWND window =
-                    CreateWindowExW(0, u"PingPong", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-                slot->store(window);
+            [](LPVOID) -> DWORD {
+                other = CreateWindowExW(0, u"PingPong", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+                SetEvent(ready);
                 MSG message;
                 while (GetMessageW(&message, nullptr, 0, 0)) DispatchMessageW(&message);
                 return 0;
             },
-            &other, 0, nullptr);
-        while (!other.load()) Sleep(1);
-        answer = SendMessageW(other.load(), kPing, 4, 0);
-        PostMessageW(other.load(), WM_QUIT, 0, 0);
-        PostThreadMessageW(GetWindowThreadProcessId(other.load(), nullptr), WM_QUIT, 0, 0);
+            nullptr, 0, nullptr);
+        WaitForSingleObject(ready, INFINITE);
+        answer = SendMessageW(other, kPing, 4, 0);
+        PostMessageW(other, WM_QUIT, 0, 0);
         WaitForSingleObject(worker, INFINITE);
+        CloseHandle(ready);
         CloseHandle(worker);
         return 0;
     });

@@ -1,0 +1,17 @@
+#include "app/DisplayScale.h"
+
+#include "platform/windows.h"
+
+double displayScale = 1.0;
+
+double measureDisplayScale() {
+    constexpr double perLogicalInch = 1.0 / 96.0;  // rounded once, at compile time
+    HDC screen = GetDC(nullptr);
+    int dotsPerInch = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dotsPerInch * perLogicalInch;
+}
+
+int scaled(int pixels) {
+    return static_cast<int>(pixels * displayScale);
+}

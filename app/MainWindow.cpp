@@ -1,0 +1,168 @@
+#include "app/MainWindow.h"
+
+#include <array>
+
+#include "app/AppCore.h"
+#include "app/PopupHostWindow.h"
+#include "app/ShowRequest.h"
+#include "app/StartupThreads.h"
+#include "dialogs/DialogUtilities.h"
+#include "resources/resource.h"
+
+WNDPROC baseTreeProc = nullptr;
+
+namespace {
+
+// The application object, received with WM_INITDIALOG and used for every later message,
+// including those for the tree view.
+AppCore* app = nullptr;
+
+// Stores the message's own result for the dialog manager and returns the procedure's result.
+INT_PTR withMessageResult(HWND window, INT_PTR handled, LRESULT result) {
+    SetWindowLongW(window, DWL_MSGRESULT, result);
+    return handled;
+}
+
+BOOL initialise(AppCore& core, HWND window) {
+    initFullScreen(window);
+    core.mainWindow = window;
+    // The soft-key menu bar (File and Edit, with the Back key taken over) joins here with the
+    // editor commands.
+    WCHAR title[TextBufferSize];
+    loadText(title, IDS_TITLE);
+    SetWindowTextW(window, title);
+    core.treeView = GetDlgItem(window, IDC_TREE);
+    // The menu tree is made here from the window and its tree view, once it is part of the program.
+    if (core.treeView)
+        baseTreeProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongW(core.treeView, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(mainWindowProc)));
+    // Then the settings and both skins are loaded, both menus read from their files, and the
+    // icons of a menu about to pop up fetched; each with its own part of the program.
+    startStartupThreads(core);
+    core.popupHost = std::make_unique<PopupHostWindow>();
+    core.popupHost->create(window);
+    return TRUE;
+}
+
+// The tree's own keys, consumed before the tree view sees them. Left and Right arrows collapse
+// and expand, 2 and 8 move the selected entry up and down, 4 cuts it and 6 pastes: each key
+// joins this table together with its tree operation.
+struct TreeKey {
+    UINT virtualKey;
+    void (*run)(AppCore&);
+};
+constexpr std::array<TreeKey, 0> treeKeys{};
+
+bool runTreeKey(AppCore& core, WPARAM virtualKey) {
+    for (const TreeKey& key : treeKeys) {
+        if (key.virtualKey == virtualKey) {
+            key.run(core);
+            return true;
+        }
+    }
+    return false;
+}
+
+LRESULT treeViewProc(AppCore& core, HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CONTEXTMENU:
+        // A request on a node (its icon, label or state icon, by TVM_HITTEST at the point of
+        // lParam) selects that node and opens the editor's context menu there; on empty tree space
+        // nothing happens. Either way the tree view then gets the message. The hit test joins
+        // here with the tree view's item messages.
+        break;
+    case WM_GETDLGCODE:
+        return DLGC_WANTALLKEYS;  // the dialog manager leaves every key to the tree
+    case WM_KEYDOWN:
+        if (runTreeKey(core, wParam)) return TRUE;
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcW(baseTreeProc, tree, message, wParam, lParam);
+}
+
+INT_PTR editorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        app = reinterpret_cast<AppCore*>(lParam);
+        if (!app) return TRUE;
+        return initialise(*app, window);
+    }
+    if (!app) return FALSE;  // nothing arrives here before the window initialises but creation's own
+
+    switch (message) {
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return TRUE;
+    case WM_SIZE:
+    case WM_SETTINGCHANGE:
+        layoutTree(*app);
+        return TRUE;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_ACTIVE) SetFocus(app->treeView);
+        app->activateInfo = SHACTIVATEINFO{};
+        app->activateInfo.cbSize = 12;  // the record's size on the phone
+        SHHandleWMActivate(window, wParam, lParam, &app->activateInfo, SHA_INPUTDIALOG);
+        return withMessageResult(window, TRUE, 0);
+    case WM_CLOSE:
+        closeEditor(*app);
+        return TRUE;
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+        // Owner-drawn popup entries are measured and painted here by the menu renderer.
+        return TRUE;
+    case WM_NOTIFY: {
+        // From the tree view every code answers FALSE; its TVN_DELETEITEM is where the entry a
+        // deleted node holds gets destroyed, once nodes hold entries.
+        const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+        return header && header->idFrom == IDC_TREE ? FALSE : TRUE;
+    }
+    case WM_COMMAND:
+        // The editor's commands are carried out here; none is handled yet.
+        return FALSE;
+    case WM_INITMENUPOPUP:
+        // The editor's menus are enabled here for the selected entry.
+        return TRUE;
+    case WM_MENUCHAR:
+        // A digit typed in a popup chooses the entry carrying that number; without the menu tree
+        // no entry carries one, and the platform ignores the key.
+        return withMessageResult(window, 0, 0);
+    case WM_HOTKEY:
+        // The capture keys and the Back key are handled here, with key capture.
+        return TRUE;
+    case ShowRequest:
+        return handleShowRequest(*app, wParam);
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (app && app->treeView && window == app->treeView)
+        return treeViewProc(*app, window, message, wParam, lParam);
+    return editorWindowProc(window, message, wParam, lParam);
+}
+
+void closeEditor(AppCore& core) {
+    ShowWindow(core.mainWindow, SW_HIDE);
+    // The menu tree is destroyed here (every entry goes with its node); then the capture keys are
+    // released and the settings record destroyed, so the soft keys return to the shell before
+    // the window goes.
+    DestroyWindow(core.mainWindow);
+}
+
+void layoutTree(AppCore& core) {
+    if (!core.treeView || !core.mainWindow) return;
+    RECT client{};
+    GetClientRect(core.mainWindow, &client);
+    constexpr int margin = 2;
+    MoveWindow(core.treeView, client.left + margin, client.top + margin, client.right - client.left - 2 * margin,
+               client.bottom - client.top - 2 * margin, FALSE);
+}
+
+void clearMainWindowValues() {
+    app = nullptr;
+    baseTreeProc = nullptr;
+}

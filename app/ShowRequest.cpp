@@ -1,0 +1,70 @@
+#include "app/ShowRequest.h"
+
+#include "app/AppCore.h"
+#include "app/StartupThreads.h"
+#include "dialogs/DialogBase.h"
+
+namespace {
+
+// Whether the left soft key is bound to this program: the UsingLeftKey setting of the settings
+// record. The resident process has no settings record yet, and without one the left key is
+// the shell's own.
+bool usingLeftKey() {
+    return false;
+}
+
+DWORD platformMajorVersion() {
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    if (!GetVersionExW(&version)) return 0;
+    return version.dwMajorVersion;
+}
+
+void hide(HWND window) {
+    ShowWindow(window, SW_MINIMIZE);
+    ShowWindow(window, SW_HIDE);
+}
+
+}  // namespace
+
+HWND windowToBringForward(HWND editorWindow, HWND currentDialog) {
+    if (currentDialog && currentDialog != editorWindow) return currentDialog;
+    return editorWindow;
+}
+
+bool mustCloseStartMenu(DWORD majorVersion, bool leftKeyBound) {
+    return majorVersion < 5 && leftKeyBound;
+}
+
+BOOL handleShowRequest(AppCore& app, WPARAM mode) {
+    if (mustCloseStartMenu(platformMajorVersion(), usingLeftKey())) {
+        HWND startMenu = FindWindowW(u"MSStart", nullptr);
+        if (startMenu)
+            PostMessageW(startMenu, WM_CLOSE, 0, 0);
+        else if (mode == Startup)
+            startStartMenuCloser();  // at boot the Start menu may open only later
+    }
+
+    switch (mode) {
+    case Editor: {
+        HWND forward = windowToBringForward(app.mainWindow, DialogBase::currentDialog);
+        ShowWindow(app.mainWindow, SW_RESTORE);
+        ShowWindow(app.mainWindow, SW_SHOW);
+        SetForegroundWindow(forward);
+        SetActiveWindow(forward);
+        break;
+    }
+    case RightMenu:
+    case LeftMenu:
+        hide(app.mainWindow);
+        // The popup of the right (RightMenu) or left (LeftMenu) menu is shown here over the
+        // popup host window, once the popup presenter is part of the program.
+        break;
+    case Startup:
+        hide(app.mainWindow);
+        break;
+    default:
+        break;
+    }
+    return TRUE;
+}

@@ -1,0 +1,64 @@
+// One tree view window: its nodes (TreeViewModel), the caret, the scroll position, the image
+// lists, and what each message does to them. Notifications go to the parent window as
+// WM_NOTIFY with an NMTREEVIEWW; the parent may call back into the control while it handles
+// one, so every notification is followed by a fresh look-up of the nodes involved.
+//
+// The control lives in the window's GWL_USERDATA from WM_NCCREATE; WM_DESTROY deletes every node
+// (one TVN_DELETEITEM each, so the owner frees what the nodes carry) and WM_NCDESTROY frees it.
+#pragma once
+
+#include "platform/base/Types.h"
+#include "platform/controls/CommCtrl.h"
+#include "platform/controls/TreeViewGeometry.h"
+#include "platform/controls/TreeViewModel.h"
+
+namespace platform {
+
+class TreeViewControl {
+public:
+    explicit TreeViewControl(HWND window);
+    TreeViewControl(const TreeViewControl&) = delete;
+    TreeViewControl& operator=(const TreeViewControl&) = delete;
+
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Deletes every node, each with its notification.
+    void deleteAll();
+
+private:
+    using Index = TreeViewModel::Index;
+
+    HTREEITEM insertItem(const TVINSERTSTRUCTW* insert);
+    BOOL deleteItem(HTREEITEM handle);
+    bool deleteSubtree(Index top);
+    BOOL getItem(TVITEMW* item);
+    BOOL setItem(const TVITEMW* item);
+    HTREEITEM nextItem(UINT code, HTREEITEM handle);
+    BOOL select(Index index, UINT action);
+    BOOL expand(Index index, UINT code, bool byUser);
+    BOOL ensureVisible(Index index);
+    bool expandAncestors(Index index);
+    HTREEITEM hitTest(TVHITTESTINFO* hit);
+    BOOL itemRect(BOOL textOnly, RECT* rect);
+    LRESULT keyDown(WPARAM key);
+
+    // Node fields for a notification.
+    void describe(Index index, UINT mask, TVITEMW& item) const;
+    LRESULT notify(UINT code, UINT action, Index oldIndex, Index newIndex, UINT mask);
+    Index lookUp(HTREEITEM handle) const { return model_.indexOf(handle); }
+
+    TreeViewLayout layout();
+    void clampScroll();
+    void scrollTo(int row);
+    void changed();
+
+    HWND window_;
+    TreeViewModel model_;
+    Index caret_ = TreeViewModel::None;
+    int topRow_ = 0;
+    HIMAGELIST normalImages_ = nullptr;
+    HIMAGELIST stateImages_ = nullptr;
+    bool redraw_ = true;
+};
+
+}  // namespace platform

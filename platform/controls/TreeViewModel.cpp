@@ -1,0 +1,192 @@
+#include "platform/controls/TreeViewModel.h"
+
+#include "platform/controls/CommCtrl.h"
+
+namespace platform {
+
+namespace {
+
+// Handle layout: tag (8 bits) | generation (16 bits) | slot (24 bits), shifted left by 4 so the
+// values look like aligned addresses. The tag keeps every handle far above 0-3, 2048-2051 and
+// the 32-bit TVI_ places.
+constexpr uint64_t kTag = 0x7E;
+
+}  // namespace
+
+TreeViewModel::TreeViewModel() {
+    nodes_.emplace_back();
+    nodes_[Top].live = true;
+    nodes_[Top].state = TVIS_EXPANDED;
+}
+
+HTREEITEM TreeViewModel::handleOf(Index index) const {
+    if (index == None || index == Top) return nullptr;
+    uint64_t value = (kTag << 40) | (uint64_t(nodes_[index].generation) << 24) | uint64_t(index);
+    return reinterpret_cast<HTREEITEM>(uintptr_t(value << 4));
+}
+
+TreeViewModel::Index TreeViewModel::indexOf(HTREEITEM handle) const {
+    uint64_t raw = uint64_t(reinterpret_cast<uintptr_t>(handle));
+    if (raw & 0xF) return None;
+    uint64_t value = raw >> 4;
+    if ((value >> 40) != kTag) return None;
+    Index index = Index(value & 0xFFFFFF);
+    uint16_t generation = uint16_t((value >> 24) & 0xFFFF);
+    if (index == Top || index >= nodes_.size()) return None;
+    const Node& n = nodes_[index];
+    if (!n.live || n.generation != generation) return None;
+    return index;
+}
+
+TreeViewModel::Index TreeViewModel::insert(Index parent, Place place, Index sibling) {
+    Index index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        if (nodes_.size() > kMaxNodes) return None;
+        index = Index(nodes_.size());
+        nodes_.emplace_back();
+    }
+    Node& n = nodes_[index];
+    n.live = true;
+    n.dying = false;
+    n.parent = parent;
+    n.firstChild = n.lastChild = n.previous = n.next = None;
+    Node& p = nodes_[parent];
+    if (place == Place::After && (sibling == None || nodes_[sibling].parent != parent)) place = Place::Last;
+    if (place == Place::After && sibling == p.lastChild) place = Place::Last;
+    switch (place) {
+        case Place::First:
+            n.next = p.firstChild;
+            if (p.firstChild != None) nodes_[p.firstChild].previous = index;
+            p.firstChild = index;
+            if (p.lastChild == None) p.lastChild = index;
+            break;
+        case Place::Last:
+            n.previous = p.lastChild;
+            if (p.lastChild != None) nodes_[p.lastChild].next = index;
+            p.lastChild = index;
+            if (p.firstChild == None) p.firstChild = index;
+            break;
+        case Place::After: {
+            Node& s = nodes_[sibling];
+            n.previous = sibling;
+            n.next = s.next;
+            nodes_[s.next].previous = index;  // s is not the last child here
+            s.next = index;
+            break;
+        }
+    }
+    ++count_;
+    return index;
+}
+
+void TreeViewModel::unlink(Index top) {
+    Node& n = nodes_[top];
+    if (n.parent == None) return;
+    Node& p = nodes_[n.parent];
+    if (n.previous != None) nodes_[n.previous].next = n.next;
+    else if (p.firstChild == top) p.firstChild = n.next;
+    if (n.next != None) nodes_[n.next].previous = n.previous;
+    else if (p.lastChild == top) p.lastChild = n.previous;
+    n.previous = n.next = None;
+}
+
+std::vector<TreeViewModel::Index> TreeViewModel::subtree(Index top) const {
+    std::vector<Index> order;
+    Index at = top;
+    while (at != None) {
+        order.push_back(at);
+        const Node& n = nodes_[at];
+        if (n.firstChild != None) {
+            at = n.firstChild;
+            continue;
+        }
+        // Up until a node with a next sibling, without leaving the subtree.
+        while (at != top && nodes_[at].next == None) at = nodes_[at].parent;
+        at = at == top ? None : nodes_[at].next;
+    }
+    return order;
+}
+
+void TreeViewModel::release(Index index) {
+    Node& n = nodes_[index];
+    uint16_t generation = uint16_t(n.generation + 1);
+    n = Node{};
+    n.generation = generation == 0 ? 1 : generation;
+    free_.push_back(index);
+    --count_;
+}
+
+bool TreeViewModel::contains(Index ancestor, Index index) const {
+    for (Index at = index; at != None && at != Top; at = nodes_[at].parent)
+        if (at == ancestor) return true;
+    return false;
+}
+
+int TreeViewModel::level(Index index) const {
+    int depth = 0;
+    for (Index at = nodes_[index].parent; at != None && at != Top; at = nodes_[at].parent) ++depth;
+    return depth;
+}
+
+bool TreeViewModel::expanded(Index index) const {
+    return (nodes_[index].state & TVIS_EXPANDED) != 0;
+}
+
+bool TreeViewModel::shown(Index index) const {
+    for (Index at = nodes_[index].parent; at != None && at != Top; at = nodes_[at].parent)
+        if (!expanded(at)) return false;
+    return nodes_[index].parent != None;
+}
+
+TreeViewModel::Index TreeViewModel::firstShown() const {
+    return nodes_[Top].firstChild;
+}
+
+TreeViewModel::Index TreeViewModel::nextShown(Index index) const {
+    const Node& n = nodes_[index];
+    if (n.firstChild != None && expanded(index)) return n.firstChild;
+    for (Index at = index; at != None && at != Top; at = nodes_[at].parent)
+        if (nodes_[at].next != None) return nodes_[at].next;
+    return None;
+}
+
+TreeViewModel::Index TreeViewModel::previousShown(Index index) const {
+    const Node& n = nodes_[index];
+    if (n.previous == None) return n.parent == Top ? None : n.parent;
+    Index at = n.previous;
+    while (expanded(at) && nodes_[at].lastChild != None) at = nodes_[at].lastChild;
+    return at;
+}
+
+TreeViewModel::Index TreeViewModel::lastShown() const {
+    Index at = nodes_[Top].lastChild;
+    if (at == None) return None;
+    while (expanded(at) && nodes_[at].lastChild != None) at = nodes_[at].lastChild;
+    return at;
+}
+
+int TreeViewModel::rowOf(Index index) const {
+    if (!shown(index)) return -1;
+    int row = 0;
+    for (Index at = firstShown(); at != None; at = nextShown(at), ++row)
+        if (at == index) return row;
+    return -1;
+}
+
+TreeViewModel::Index TreeViewModel::atRow(int row) const {
+    if (row < 0) return None;
+    Index at = firstShown();
+    for (int i = 0; i < row && at != None; ++i) at = nextShown(at);
+    return at;
+}
+
+int TreeViewModel::shownCount() const {
+    int rows = 0;
+    for (Index at = firstShown(); at != None; at = nextShown(at)) ++rows;
+    return rows;
+}
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+// The nodes of one tree view: their links, fields and expansion, and the order in which the
+// expanded tree shows them. No messages and no window: TreeViewControl drives it.
+//
+// Nodes live in a slot table; a node's handle packs its slot and the slot's generation, so the
+// handle of a deleted node finds nothing. Every node keeps its parent, its first and last child
+// and its previous and next sibling: inserting at either end or after a sibling, and every step
+// to a neighbour, costs O(1); deleting a subtree of n nodes costs O(n). Walks are loops, never
+// recursion, so a tree of any depth is safe.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/base/Types.h"
+
+namespace platform {
+
+class TreeViewModel {
+public:
+    using Index = uint32_t;
+    static constexpr Index None = 0xFFFFFFFFu;
+    // The hidden node above the top level: the parent of every top-level node, never handed out.
+    static constexpr Index Top = 0;
+
+    struct Node {
+        Index parent = None;
+        Index firstChild = None;
+        Index lastChild = None;
+        Index previous = None;
+        Index next = None;
+        std::u16string text;
+        int image = 0;
+        int selectedImage = 0;
+        LPARAM param = 0;
+        UINT state = 0;  // TVIS_ bits
+        uint16_t generation = 1;
+        bool live = false;
+        bool dying = false;  // its deletion notifications are being sent
+    };
+
+    enum class Place { First, Last, After };
+
+    TreeViewModel();
+
+    // Handles. indexOf gives None for a stale, foreign or special value.
+    HTREEITEM handleOf(Index index) const;
+    Index indexOf(HTREEITEM handle) const;
+
+    Node& node(Index index) { return nodes_[index]; }
+    const Node& node(Index index) const { return nodes_[index]; }
+    size_t count() const { return count_; }
+
+    // A new node under `parent` (Top for the top level): first, last, or right after `sibling`.
+    // None when the table is full.
+    Index insert(Index parent, Place place, Index sibling);
+    // Takes the subtree of `top` out of its parent's list of children; its nodes stay readable.
+    void unlink(Index top);
+    // `top` and its descendants, parents before children, siblings in order.
+    std::vector<Index> subtree(Index top) const;
+    // Frees the slot: the node's handle becomes stale.
+    void release(Index index);
+
+    // Whether `ancestor` is `index` or lies above it.
+    bool contains(Index ancestor, Index index) const;
+    int level(Index index) const;  // 0 for a top-level node
+
+    // The expanded tree, as rows: a node is shown when every node above it is expanded.
+    bool expanded(Index index) const;
+    bool shown(Index index) const;
+    Index firstShown() const;
+    Index nextShown(Index index) const;
+    Index previousShown(Index index) const;
+    Index lastShown() const;
+    int rowOf(Index index) const;  // -1 when not shown
+    Index atRow(int row) const;    // None past the last row
+    int shownCount() const;
+
+private:
+    static constexpr uint32_t kMaxNodes = 0xFFFFFF;  // slot numbers fit in 24 bits
+    std::vector<Node> nodes_;
+    std::vector<Index> free_;
+    size_t count_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+// The device's files: device paths mapped onto the host folder that holds them (DIR/files is the
+// phone's "\"). Names are matched without regard to case and keep the case they were created
+// with. No device path reaches outside the folder: see DevicePath.h for what is refused.
+//
+// The file API (FileApi.h) is a thin layer over these methods; each sets the last error when it
+// fails, and none throws.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files/FileApi.h"
+
+namespace platform {
+
+class KernelObject;
+class DeviceFile;
+class FileSearch;
+
+class FileSystem {
+public:
+    // The folder is created when it is missing.
+    explicit FileSystem(std::string hostRoot);
+    ~FileSystem();
+    FileSystem(const FileSystem&) = delete;
+    FileSystem& operator=(const FileSystem&) = delete;
+
+    const std::string& hostRoot() const { return root_; }
+
+    // The host path of a device path. Without forCreate the file or folder must exist; with it,
+    // only its folder must, and a new last component keeps the case it is given.
+    std::optional<std::string> hostPath(std::u16string_view devicePath, bool forCreate);
+
+    // CreateFileW: a DeviceFile, or a stream driver's object for a name added below.
+    std::shared_ptr<KernelObject> open(std::u16string_view path, DWORD access, DWORD shareMode, DWORD disposition,
+                                       DWORD flagsAndAttributes);
+    DWORD attributes(std::u16string_view path);
+    bool setAttributes(std::u16string_view path, DWORD attributes);
+    bool deleteFile(std::u16string_view path);
+    bool copyFile(std::u16string_view existing, std::u16string_view target, bool failIfExists);
+    bool moveFile(std::u16string_view existing, std::u16string_view target);
+    bool createDirectory(std::u16string_view path);
+    bool removeDirectory(std::u16string_view path);
+    // The search with its first entry in *first, or null (ERROR_FILE_NOT_FOUND when nothing matches).
+    std::shared_ptr<FileSearch> findFirst(std::u16string_view pattern, WIN32_FIND_DATAW* first);
+
+    // Stream drivers opened by name with CreateFileW ("BKL1:"); the opener gets the access asked
+    // for and returns the object the handle will name, or null (with the last error set).
+    using StreamOpener = std::function<std::shared_ptr<KernelObject>(DWORD access)>;
+    void addStreamDevice(std::u16string name, StreamOpener opener);
+
+    struct Resolved;
+
+private:
+    bool resolve(std::u16string_view path, bool leafMayBeMissing, bool wildcardLeaf, Resolved& out);
+    DWORD attributesOf(const Resolved& entry);
+    bool readOnly(const std::string& hostPath);
+    // Whether a new opening with this access and sharing may join those already open. Lock held.
+    bool sharingAllows(const std::string& hostPath, DWORD access, DWORD shareMode);
+    bool isOpen(const std::string& hostPath);
+
+    std::string root_;
+    std::mutex mutex_;  // guards the tables below
+    std::map<std::string, std::vector<std::weak_ptr<DeviceFile>>> open_;
+    std::map<std::string, DWORD> attributes_;  // set by SetFileAttributesW or at creation
+    std::vector<std::pair<std::u16string, StreamOpener>> streams_;
+};
+
+}  // namespace platform

@@ -1,0 +1,236 @@
+#include "platform/gdi/FontEngine.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+constexpr int kDefaultPixelSize = 12;  // 9 point at 96 dpi, the phone's usual text
+constexpr int kMaxPixelSize = 256;
+constexpr size_t kGlyphCacheLimit = 40000;
+
+// Copies a FreeType bitmap of any pixel mode into 8-bit coverage.
+void toCoverage(const FT_Bitmap& bitmap, std::vector<uint8_t>& alpha) {
+    int width = int(bitmap.width), rows = int(bitmap.rows);
+    alpha.assign(size_t(width) * size_t(rows), 0);
+    if (!bitmap.buffer) return;
+    int pitch = bitmap.pitch;
+    for (int y = 0; y < rows; ++y) {
+        const uint8_t* src = pitch >= 0 ? bitmap.buffer + size_t(y) * size_t(pitch)
+                                        : bitmap.buffer + size_t(rows - 1 - y) * size_t(-pitch);
+        uint8_t* dst = alpha.data() + size_t(y) * size_t(width);
+        for (int x = 0; x < width; ++x) {
+            switch (bitmap.pixel_mode) {
+            case FT_PIXEL_MODE_MONO: dst[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0; break;
+            case FT_PIXEL_MODE_GRAY: {
+                unsigned grays = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 255;
+                dst[x] = uint8_t(std::min<unsigned>(255, src[x] * 255u / grays));
+                break;
+            }
+            case FT_PIXEL_MODE_BGRA: dst[x] = src[x * 4 + 3]; break;
+            default: dst[x] = 0; break;
+            }
+        }
+    }
+}
+
+// The strike's bold: each row ORed with itself one pixel to the right.
+void widenByOne(Glyph& g) {
+    int width = g.width + 1;
+    std::vector<uint8_t> out(size_t(width) * size_t(g.height), 0);
+    for (int y = 0; y < g.height; ++y) {
+        const uint8_t* src = g.alpha.data() + size_t(y) * size_t(g.width);
+        uint8_t* dst = out.data() + size_t(y) * size_t(width);
+        for (int x = 0; x < width; ++x) {
+            uint8_t a = x < g.width ? src[x] : 0;
+            uint8_t b = x > 0 ? src[x - 1] : 0;
+            dst[x] = std::max(a, b);
+        }
+    }
+    g.width = width;
+    g.alpha = std::move(out);
+}
+
+// Slants a bitmap glyph by one pixel for every five rows above the baseline.
+int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+void slant(Glyph& g) {
+    if (g.height == 0 || g.width == 0) return;
+    int topShift = floorDiv(g.top, 5), bottomShift = floorDiv(g.top - (g.height - 1), 5);
+    int width = g.width + topShift - bottomShift;
+    std::vector<uint8_t> out(size_t(width) * size_t(g.height), 0);
+    for (int y = 0; y < g.height; ++y) {
+        int shift = floorDiv(g.top - y, 5) - bottomShift;
+        std::copy_n(g.alpha.data() + size_t(y) * size_t(g.width), g.width, out.data() + size_t(y) * size_t(width) + shift);
+    }
+    g.left += bottomShift;
+    g.width = width;
+    g.alpha = std::move(out);
+}
+
+bool isWide(char32_t c) { return c >= 0x2E80; }
+
+}  // namespace
+
+const char* FontEngine::defaultFontPath() { return "/usr/share/fonts/truetype/arphic/uming.ttc"; }
+
+FontEngine::FontEngine(const std::string& fontPath) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return;
+    library_ = library;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, fontPath.c_str(), 0, &face) != 0) return;
+    face_ = face;
+    FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+}
+
+FontEngine::~FontEngine() {
+    glyphs_.clear();
+    if (face_) FT_Done_Face(face_);
+    if (library_) FT_Done_FreeType(library_);
+}
+
+std::string FontEngine::familyName() const { return face_ && face_->family_name ? face_->family_name : ""; }
+
+bool FontEngine::selectSizeLocked(int pixelSize) {
+    if (!face_) return false;
+    if (currentSize_ == pixelSize) return true;
+    if (FT_Set_Pixel_Sizes(face_, 0, FT_UInt(pixelSize)) != 0) return false;
+    currentSize_ = pixelSize;
+    return true;
+}
+
+FontSpec FontEngine::specFor(const LOGFONTW& font) {
+    FontSpec spec;
+    spec.bold = font.lfWeight >= FW_SEMIBOLD;
+    spec.italic = font.lfItalic != 0;
+    int64_t h = font.lfHeight;
+    if (h == 0) {
+        spec.pixelSize = kDefaultPixelSize;
+    } else if (h < 0) {
+        spec.pixelSize = int(std::clamp<int64_t>(-h, 1, kMaxPixelSize));
+    } else {
+        // A cell height: the largest em whose cell fits.
+        int cell = int(std::min<int64_t>(h, kMaxPixelSize));
+        std::lock_guard<std::mutex> guard(mutex_);
+        int em = cell;
+        if (face_ && face_->ascender - face_->descender > 0)
+            em = int((int64_t(cell) * face_->units_per_EM + (face_->ascender - face_->descender) / 2) /
+                     (face_->ascender - face_->descender));
+        em = std::clamp(em, 1, kMaxPixelSize);
+        FontSpec probe = spec;
+        auto cellOf = [&](int size) {
+            probe.pixelSize = size;
+            return metricsLocked(probe).height;
+        };
+        while (em > 1 && cellOf(em) > cell) --em;
+        while (em < kMaxPixelSize && cellOf(em + 1) <= cell) ++em;
+        spec.pixelSize = em;
+    }
+    return spec;
+}
+
+FontMetrics FontEngine::metrics(const FontSpec& spec) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return metricsLocked(spec);
+}
+
+FontMetrics FontEngine::metricsLocked(const FontSpec& spec) {
+    auto found = metrics_.find(spec);
+    if (found != metrics_.end()) return found->second;
+    FontMetrics m;
+    int em = spec.pixelSize;
+    if (selectSizeLocked(em)) {
+        const FT_Size_Metrics& sm = face_->size->metrics;
+        m.ascent = int((sm.ascender + 63) >> 6);
+        m.descent = int((-sm.descender + 63) >> 6);
+        m.maxCharWidth = int((sm.max_advance + 63) >> 6);
+        m.bitmapStrike = !FT_IS_SCALABLE(face_) || (face_->num_fixed_sizes > 0 && [&] {
+            for (int i = 0; i < face_->num_fixed_sizes; ++i)
+                if ((face_->available_sizes[i].y_ppem + 32) >> 6 == em) return true;
+            return false;
+        }());
+        if (face_->units_per_EM > 0) {
+            int offset = int((int64_t(-face_->underline_position) * em + face_->units_per_EM / 2) / face_->units_per_EM);
+            int thickness = int((int64_t(face_->underline_thickness) * em + face_->units_per_EM / 2) / face_->units_per_EM);
+            m.underlineOffset = std::clamp(offset, 1, std::max(1, m.descent));
+            m.underlineThickness = std::clamp(thickness, 1, std::max(1, em / 8));
+        }
+        FT_UInt index = FT_Get_Char_Index(face_, 'x');
+        if (index && FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT) == 0)
+            m.aveCharWidth = int((face_->glyph->advance.x + 32) >> 6);
+        else
+            m.aveCharWidth = (em + 1) / 2;
+    } else {
+        m.ascent = (em * 7 + 4) / 8;
+        m.descent = em - m.ascent;
+        m.aveCharWidth = (em + 1) / 2;
+        m.maxCharWidth = em;
+    }
+    if (spec.bold) {
+        m.aveCharWidth += 1;
+        m.maxCharWidth += 1;
+    }
+    m.height = m.ascent + m.descent;
+    metrics_[spec] = m;
+    return m;
+}
+
+std::shared_ptr<const Glyph> FontEngine::glyph(const FontSpec& spec, char32_t character) {
+    uint64_t key = (uint64_t(uint32_t(spec.pixelSize)) << 34) | (uint64_t(spec.bold) << 33) |
+                   (uint64_t(spec.italic) << 32) | uint64_t(character);
+    std::lock_guard<std::mutex> guard(mutex_);
+    auto found = glyphs_.find(key);
+    if (found != glyphs_.end()) return found->second;
+    if (glyphs_.size() >= kGlyphCacheLimit) glyphs_.clear();  // glyphs in use stay alive through their owners
+    auto made = renderLocked(spec, character);
+    glyphs_.emplace(key, made);
+    return made;
+}
+
+std::shared_ptr<const Glyph> FontEngine::renderLocked(const FontSpec& spec, char32_t character) {
+    auto g = std::make_shared<Glyph>();
+    int em = spec.pixelSize;
+    g->advance = isWide(character) ? em : (em + 1) / 2;
+    if (!selectSizeLocked(em)) return g;
+    FT_UInt index = FT_Get_Char_Index(face_, FT_ULong(character));
+    if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT) != 0) return g;
+    FT_GlyphSlot slot = face_->glyph;
+    bool fromOutline = slot->format == FT_GLYPH_FORMAT_OUTLINE;
+    int extraAdvance = 0;
+    if (fromOutline) {
+        if (spec.bold) {
+            FT_Pos strength = std::max<FT_Pos>(64, FT_Pos(em) * 64 / 24);
+            FT_Outline_Embolden(&slot->outline, strength);
+            extraAdvance = int((strength + 32) >> 6);
+        }
+        if (spec.italic) {
+            FT_Matrix shear{0x10000, 0x3333, 0, 0x10000};  // x += y / 5
+            FT_Outline_Transform(&slot->outline, &shear);
+        }
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
+    } else if (slot->format != FT_GLYPH_FORMAT_BITMAP) {
+        return g;
+    }
+    g->advance = int((slot->advance.x + 32) >> 6) + extraAdvance;
+    g->left = slot->bitmap_left;
+    g->top = slot->bitmap_top;
+    g->width = int(slot->bitmap.width);
+    g->height = int(slot->bitmap.rows);
+    toCoverage(slot->bitmap, g->alpha);
+    if (!fromOutline) {
+        if (spec.bold) {
+            widenByOne(*g);
+            g->advance += 1;
+        }
+        if (spec.italic) slant(*g);
+    }
+    return g;
+}
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+// The device's drawing state: the handle tables of GDI objects, device contexts, icons and image
+// lists, the stock objects, the system colours, the font engine and the screen surface.
+//
+// The running device owns one: gdi() makes it on first use and resetGdi() (called when the device
+// shuts down) drops it with everything in it, so the next device starts clean.
+//
+// Lock order: image list mutex, then device-context mutexes (two at once through std::scoped_lock),
+// then the handle tables and the font engine (leaf locks).
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/FontEngine.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Icon.h"
+#include "platform/gdi/ImageList.h"
+#include "platform/gdi/SysColors.h"
+#include "platform/handles/HandleTable.h"
+
+namespace platform {
+
+class Gdi {
+public:
+    Gdi();
+    ~Gdi();
+    Gdi(const Gdi&) = delete;
+    Gdi& operator=(const Gdi&) = delete;
+
+    HandleTable<GdiObject> objects{0x47};
+    HandleTable<DeviceContext> contexts{0x44};
+    HandleTable<Icon> icons{0x49};
+    HandleTable<ImageList> imageLists{0x4C};
+    SysColors sysColors;
+
+    FontEngine& fonts();
+
+    HGDIOBJ stockObject(int index) const;
+    HBRUSH sysColorBrush(int index);
+    // The 1 × 1 bitmap a new memory context starts with.
+    HGDIOBJ defaultBitmap() const { return defaultBitmap_; }
+
+    // The screen: GetDC(NULL) draws here. The compositor may hand in its own surface.
+    std::shared_ptr<Surface> screen();
+    void setScreen(std::shared_ptr<Surface> surface);
+    int screenWidth() const;
+    int screenHeight() const;
+    int dpi() const;
+
+    template <typename T>
+    std::shared_ptr<T> object(HGDIOBJ handle, DWORD type) {
+        auto found = objects.find(reinterpret_cast<uintptr_t>(handle));
+        if (!found || found->type != type) return nullptr;
+        return std::static_pointer_cast<T>(found);
+    }
+    std::shared_ptr<DeviceContext> context(HDC dc) { return contexts.find(reinterpret_cast<uintptr_t>(dc)); }
+
+    HGDIOBJ add(std::shared_ptr<GdiObject> object) {
+        return reinterpret_cast<HGDIOBJ>(objects.add(std::move(object)));
+    }
+
+private:
+    HGDIOBJ addStock(std::shared_ptr<GdiObject> object);
+
+    std::mutex mutex_;  // the font engine's creation, the screen, the system-colour brushes
+    std::unique_ptr<FontEngine> fonts_;
+    std::shared_ptr<Surface> screen_;
+    HGDIOBJ stock_[18] = {};
+    HGDIOBJ sysColorBrushes_[SysColors::kCount] = {};
+    HGDIOBJ defaultBitmap_ = nullptr;
+};
+
+Gdi& gdi();
+void resetGdi();
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+// Breaking text into the lines DrawTextW shows: hard line breaks, word breaks (between words
+// and between Chinese characters), the '&' prefix, tab stops and the end ellipsis. Pure
+// measurement: nothing here draws.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Types.h"
+#include "platform/gdi/FontEngine.h"
+
+namespace platform {
+
+std::u32string decodeUtf16(std::u16string_view text);
+
+// Advances of one font, with the tab stops DT_EXPANDTABS uses (every eight average widths).
+class TextMeasure {
+public:
+    TextMeasure(FontEngine& engine, const FontSpec& spec, const FontMetrics& metrics, bool expandTabs)
+        : engine_(engine), spec_(spec), metrics_(metrics), expandTabs_(expandTabs) {}
+    // The advance of c when the pen is penX pixels from the start of the line.
+    int advance(char32_t c, int penX) const;
+    int width(std::u32string_view text) const;
+
+private:
+    FontEngine& engine_;
+    FontSpec spec_;
+    FontMetrics metrics_;
+    bool expandTabs_;
+};
+
+struct TextLine {
+    std::u32string text;
+    std::vector<bool> underlined;  // per character: the one after a '&' prefix
+    int width = 0;
+};
+
+// format: the DrawTextW flags (DT_SINGLELINE, DT_WORDBREAK, DT_NOPREFIX, DT_END_ELLIPSIS ...).
+std::vector<TextLine> layoutText(std::u16string_view text, UINT format, int maxWidth, const TextMeasure& measure);
+
+}  // namespace platform

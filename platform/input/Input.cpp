@@ -1,0 +1,167 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+
+#include "platform/base/Errors.h"
+#include "platform/input/InputApi.h"
+#include "platform/kernel/Device.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/windows/WindowManager.h"
+
+namespace platform {
+
+namespace {
+LPARAM keyParameter(UINT virtualKey, bool down, bool repeat) {
+    // Repeat count 1; the scan code is the key's own code; bit 30 marks a key that was already
+    // down, bits 30 and 31 a release.
+    LPARAM value = 1 | (LPARAM(virtualKey & 0xFF) << 16);
+    if (repeat) value |= LPARAM(0x40000000u);
+    if (!down) value |= LPARAM(0xC0000000u);
+    return value;
+}
+
+std::u16string classOf(Device& device, HWND window) {
+    auto w = device.windows().find(window);
+    return w ? w->windowClass->name : std::u16string();
+}
+}  // namespace
+
+Input::Input(Device& device) : device_(device) {}
+
+void Input::key(UINT virtualKey, bool down) {
+    virtualKey &= 0xFF;
+    bool repeat = false;
+    uint64_t generation = 0;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        auto it = held_.find(virtualKey);
+        if (down) {
+            if (it != held_.end()) {
+                repeat = true;
+            } else {
+                generation = ++generation_;
+                held_[virtualKey] = generation;
+            }
+        } else {
+            if (it != held_.end()) held_.erase(it);
+        }
+    }
+    deliver(virtualKey, down, repeat);
+    if (down && !repeat) scheduleRepeat(virtualKey, generation);
+}
+
+void Input::scheduleRepeat(UINT virtualKey, uint64_t generation) {
+    // First after the delay, then at each interval, for as long as this press lasts. The pending
+    // timer holds the step; the step itself only refers to itself weakly, so the chain is freed
+    // when it stops.
+    auto step = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> weak = step;
+    *step = [this, virtualKey, generation, weak] {
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            auto it = held_.find(virtualKey);
+            if (it == held_.end() || it->second != generation) return;  // released since
+        }
+        deliver(virtualKey, true, true);
+        if (auto self = weak.lock()) {
+            Kernel& kernel = device_.kernel();
+            kernel.at(kernel.now() + kRepeatInterval, [self] { (*self)(); });
+        }
+    };
+    Kernel& kernel = device_.kernel();
+    kernel.at(kernel.now() + kRepeatDelay, [step] { (*step)(); });
+}
+
+void Input::deliver(UINT virtualKey, bool down, bool repeat) {
+    HotKey hit{};
+    bool found = false;
+    std::function<bool(UINT, bool)> sink;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        for (const HotKey& hotKey : hotKeys_) {
+            if (hotKey.virtualKey == virtualKey) {
+                hit = hotKey;
+                found = true;
+                break;
+            }
+        }
+        sink = sink_;
+    }
+    WindowManager& windows = device_.windows();
+    if (found) {
+        // A press is reported with the registered modifiers less MOD_KEYUP; a release only to a
+        // key registered with MOD_KEYUP, with MOD_KEYUP among the modifiers.
+        UINT base = hit.modifiers & ~UINT(MOD_KEYUP);
+        if (down) {
+            windows.post(hit.window, WM_HOTKEY, WPARAM(hit.id), MAKELPARAM(base, virtualKey));
+        } else if (hit.modifiers & MOD_KEYUP) {
+            windows.post(hit.window, WM_HOTKEY, WPARAM(hit.id), MAKELPARAM(base | MOD_KEYUP, virtualKey));
+        }
+        return;
+    }
+    if (sink && sink(virtualKey, down)) return;
+    HWND target = windows.keyboardTarget();
+    if (!target) return;
+    windows.post(target, down ? WM_KEYDOWN : WM_KEYUP, virtualKey, keyParameter(virtualKey, down, repeat));
+}
+
+bool Input::registerHotKey(HWND window, int id, UINT modifiers, UINT virtualKey) {
+    bool ok = true;
+    virtualKey &= 0xFF;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        for (const HotKey& hotKey : hotKeys_) {
+            if (hotKey.virtualKey == virtualKey && !(hotKey.window == window && hotKey.id == id)) ok = false;
+        }
+        if (ok) {
+            hotKeys_.erase(std::remove_if(hotKeys_.begin(), hotKeys_.end(),
+                                          [&](const HotKey& h) { return h.window == window && h.id == id; }),
+                           hotKeys_.end());
+            hotKeys_.push_back({window, id, modifiers, virtualKey});
+        }
+    }
+    device_.log().event("hotkey-register").text(classOf(device_, window)).number(id).number(modifiers).number(virtualKey).word(ok ? "ok" : "refused");
+    if (!ok) SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
+    return ok;
+}
+
+bool Input::unregisterHotKey(HWND window, int id) {
+    bool found;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        auto it = std::remove_if(hotKeys_.begin(), hotKeys_.end(),
+                                 [&](const HotKey& h) { return h.window == window && h.id == id; });
+        found = it != hotKeys_.end();
+        hotKeys_.erase(it, hotKeys_.end());
+    }
+    device_.log().event("hotkey-unregister").text(classOf(device_, window)).number(id);
+    if (!found) SetLastError(ERROR_HOTKEY_NOT_REGISTERED);
+    return found;
+}
+
+bool Input::freeHotKey(UINT, UINT virtualKey) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    auto it = std::remove_if(hotKeys_.begin(), hotKeys_.end(),
+                             [&](const HotKey& h) { return h.virtualKey == (virtualKey & 0xFF); });
+    bool found = it != hotKeys_.end();
+    hotKeys_.erase(it, hotKeys_.end());
+    return found;
+}
+
+void Input::dropWindow(HWND window) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    hotKeys_.erase(std::remove_if(hotKeys_.begin(), hotKeys_.end(), [&](const HotKey& h) { return h.window == window; }),
+                   hotKeys_.end());
+}
+
+bool Input::isDown(UINT virtualKey) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return held_.count(virtualKey & 0xFF) > 0;
+}
+
+void Input::setKeySink(std::function<bool(UINT, bool)> sink) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    sink_ = std::move(sink);
+}
+
+}  // namespace platform

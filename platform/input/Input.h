@@ -1,0 +1,59 @@
+// The device's key stream. A key from the hardware (or injected with keybd_event) first meets the
+// hot keys; otherwise it reaches the focus window of the foreground thread as key messages. A held
+// key repeats its press, as the phone's keys do.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/base/Types.h"
+
+namespace platform {
+
+class Device;
+
+class Input {
+public:
+    explicit Input(Device& device);
+
+    // A hardware key goes down or up.
+    void key(UINT virtualKey, bool down);
+
+    bool registerHotKey(HWND window, int id, UINT modifiers, UINT virtualKey);
+    bool unregisterHotKey(HWND window, int id);
+    // Frees a key from whichever window holds it (the core library's UnregisterFunc1).
+    bool freeHotKey(UINT modifiers, UINT virtualKey);
+    // Drops the hot keys of a window that is gone.
+    void dropWindow(HWND window);
+
+    bool isDown(UINT virtualKey);
+
+    // While a modal loop (a tracked popup menu) owns the keyboard, keys that are no hot key go to
+    // it instead of the focus window.
+    void setKeySink(std::function<bool(UINT virtualKey, bool down)> sink);
+
+    static constexpr uint32_t kRepeatDelay = 500;   // ms before a held key repeats
+    static constexpr uint32_t kRepeatInterval = 100;
+
+private:
+    struct HotKey {
+        HWND window;
+        int id;
+        UINT modifiers;
+        UINT virtualKey;
+    };
+    void deliver(UINT virtualKey, bool down, bool repeat);
+    void scheduleRepeat(UINT virtualKey, uint64_t generation);
+
+    Device& device_;
+    std::mutex mutex_;
+    std::vector<HotKey> hotKeys_;
+    std::map<UINT, uint64_t> held_;  // key → press generation
+    uint64_t generation_ = 0;
+    std::function<bool(UINT, bool)> sink_;
+};
+
+}  // namespace platform

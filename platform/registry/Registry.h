@@ -1,0 +1,90 @@
+// The device's registry: the key tree, the open key handles, and the file DIR/registry.reg that
+// keeps them. Every change made through the calls is written to the file at once (atomically),
+// so nothing is lost when the device stops without warning.
+//
+// Thread-safe: one mutex guards the tree and the file; the handle table has its own, always
+// taken after it (lock order: Registry::mutex_, then the table's).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/handles/HandleTable.h"
+#include "platform/registry/RegistryApi.h"
+#include "platform/registry/RegistryHives.h"
+#include "platform/registry/RegistryValue.h"
+
+namespace platform {
+
+class Registry {
+public:
+    Registry();
+    ~Registry();
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
+    // Loads the file and remembers it for saving. A missing file is an empty registry. A
+    // damaged one fails with "PATH:LINE: what" in `error`; the registry then keeps what it
+    // had, remembers no file and writes nothing.
+    bool open(const std::string& hostPath, std::string* error);
+    // Writes the whole registry to its file. False when no file is open or it cannot be written
+    // (see lastSaveError()).
+    bool save();
+    std::string lastSaveError() const;
+
+    // The calls, with the phone's arguments and results; the Reg...W functions forward here.
+    LONG openKeyEx(HKEY key, LPCWSTR subKey, REGSAM access, HKEY* result);
+    LONG createKeyEx(HKEY key, LPCWSTR subKey, REGSAM access, HKEY* result, DWORD* disposition);
+    LONG closeKey(HKEY key);
+    LONG flushKey(HKEY key);
+    LONG queryValueEx(HKEY key, LPCWSTR valueName, DWORD* type, BYTE* data, DWORD* dataSize);
+    LONG setValueEx(HKEY key, LPCWSTR valueName, DWORD type, const BYTE* data, DWORD dataSize);
+    LONG deleteValue(HKEY key, LPCWSTR valueName);
+    // Deletes the key with everything below it; handles still open on them go stale.
+    LONG deleteKey(HKEY key, LPCWSTR subKey);
+    LONG enumValue(HKEY key, DWORD index, LPWSTR valueName, DWORD* valueNameLength, DWORD* type, BYTE* data,
+                   DWORD* dataSize);
+    LONG enumKeyEx(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, LPWSTR keyClass, DWORD* classLength,
+                   FILETIME* lastWriteTime);
+    LONG queryInfoKey(HKEY key, DWORD* subKeys, DWORD* maxSubKeyLength, DWORD* values, DWORD* maxValueNameLength,
+                      DWORD* maxValueLength);
+
+    // The host side (sim, tests): `root` is a predefined key, `path` a sub-key path.
+    std::optional<RegistryValue> value(HKEY root, std::u16string_view path, std::u16string_view name) const;
+    // Creates the keys on the way; saved like a change made through the calls.
+    bool setValue(HKEY root, std::u16string_view path, std::u16string_view name, RegistryValue value);
+    bool hasKey(HKEY root, std::u16string_view path) const;
+    // The registry as its file holds it.
+    std::string exportText() const;
+    // Replaces the whole content with a file's text (not saved until the next change or save).
+    bool importText(std::string_view bytes, const std::string& fileName, std::string* error);
+    size_t openHandleCount() const;
+
+private:
+    struct OpenKey {
+        std::shared_ptr<RegistryKey> key;
+        REGSAM access = 0;
+    };
+
+    LONG resolve(HKEY handle, RegistryKey** key) const;
+    RegistryKey* hive(HKEY root) const;
+    RegistryKey* findLocked(RegistryKey* from, const std::vector<std::u16string_view>& names) const;
+    HKEY addHandle(RegistryKey* key, REGSAM access);
+    void replaceHives(RegistryHives hives);
+    void changed();
+    bool saveLocked();
+
+    mutable std::mutex mutex_;
+    RegistryHives hives_;
+    HandleTable<OpenKey> handles_{0x52};
+    std::string path_;  // the file, once open() has read it
+    std::string lastSaveError_;
+    bool unsaved_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#include "sim/CommandLine.h"
+
+#include "sim/DeviceFolder.h"
+
+namespace sim {
+
+std::string CommandLine::usage() {
+    return "usage: pomodan-phone --headless --device DIR [--new] [--screen WxH] [--dpi N] [--os-major N]\n"
+           "                     [--tick N] --script FILE [--log FILE]\n"
+           "       pomodan-phone [--device DIR] [--new] [--screen WxH] [--dpi N] [--os-major N]\n"
+           "\n"
+           "  --headless       run the script FILE in virtual time, then write the event log\n"
+           "  --device DIR     the device folder (default " +
+           DeviceFolder::defaultPath() +
+           ")\n"
+           "  --new            wipe the device folder first: a new phone\n"
+           "  --screen WxH     the screen in pixels (240x320)\n"
+           "  --dpi N          the screen density (96)\n"
+           "  --os-major N     the platform's major version (5)\n"
+           "  --tick N         the tick count at boot (0)\n"
+           "  --script FILE    the scenario script\n"
+           "  --log FILE       where the event log goes (standard output)\n";
+}
+
+bool CommandLine::parse(const std::vector<std::string>& arguments, CommandLine* out, std::string* error) {
+    out->run.phone.folder.clear();
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& flag = arguments[i];
+        auto value = [&](std::string* into) {
+            if (i + 1 >= arguments.size()) {
+                *error = flag + " needs a value";
+                return false;
+            }
+            *into = arguments[++i];
+            return true;
+        };
+        if (flag == "--headless") {
+            out->headless = true;
+        } else if (flag == "--help" || flag == "-h") {
+            out->help = true;
+        } else if (flag == "--new") {
+            out->run.phone.fresh = true;
+        } else if (flag == "--device") {
+            if (!value(&out->run.phone.folder)) return false;
+        } else if (flag == "--script") {
+            if (!value(&out->run.script)) return false;
+        } else if (flag == "--log") {
+            if (!value(&out->run.log)) return false;
+        } else {
+            bool known = false;
+            bool hasValue = i + 1 < arguments.size();
+            bool applied = Phone::applyOption(flag, hasValue ? arguments[i + 1] : std::string(),
+                                              &out->run.phone.device, &known, error);
+            if (!known) {
+                *error = "unknown argument \"" + flag + "\"";
+                return false;
+            }
+            if (!hasValue) {
+                *error = flag + " needs a value";
+                return false;
+            }
+            if (!applied) return false;
+            ++i;
+        }
+    }
+    if (out->help) return true;
+    if (out->headless) {
+        if (out->run.phone.folder.empty()) {
+            *error = "--headless needs --device DIR";
+            return false;
+        }
+        if (out->run.script.empty()) {
+            *error = "--headless needs --script FILE";
+            return false;
+        }
+    } else {
+        if (!out->run.script.empty() || !out->run.log.empty()) {
+            *error = "--script and --log go with --headless";
+            return false;
+        }
+        if (out->run.phone.folder.empty()) out->run.phone.folder = DeviceFolder::defaultPath();
+    }
+    return true;
+}
+
+}  // namespace sim

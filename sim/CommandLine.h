@@ -1,0 +1,22 @@
+// The phone's command line: the scenario runner (--headless) or the desk window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sim/ScenarioRunner.h"
+
+namespace sim {
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    ScenarioRunner::Options run;  // the device options and, headless, the script and log
+
+    static std::string usage();
+    // False with a message for an unknown flag, a missing or bad value, or a missing --script or
+    // --device with --headless.
+    static bool parse(const std::vector<std::string>& arguments, CommandLine* out, std::string* error);
+};
+
+}  // namespace sim

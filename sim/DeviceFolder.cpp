@@ -1,0 +1,142 @@
+#include "sim/DeviceFolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/shell/Shortcut.h"
+#include "platform/text/Utf.h"
+#include "shell/ShellPrograms.h"
+
+namespace fs = std::filesystem;
+
+namespace sim {
+
+namespace {
+
+const char16_t* const programPath = u"\\Program Files\\Pomodan\\pomo.exe";
+
+// The folders a new phone has besides the ones its files need.
+const char16_t* const defaultFolders[] = {
+    u"\\Windows\\Start Menu\\Programs",
+    u"\\Windows\\StartUp",
+    u"\\My Documents",
+};
+
+fs::path hostPathOf(const std::string& dir, std::u16string_view devicePath) {
+    std::string relative = platform::toUtf8(devicePath);
+    for (char& c : relative) {
+        if (c == '\\') c = '/';
+    }
+    while (!relative.empty() && relative.front() == '/') relative.erase(relative.begin());
+    return fs::path(DeviceFolder::filesFolder(dir)) / relative;
+}
+
+bool writeFile(const fs::path& path, const std::string& bytes, std::string* error) {
+    std::error_code code;
+    fs::create_directories(path.parent_path(), code);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) {
+        *error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+// A device folder holds only these; anything else means DIR is something else and is not wiped.
+bool isDeviceEntry(const std::string& name) {
+    return name == "files" || name.rfind("registry.reg", 0) == 0;
+}
+
+}  // namespace
+
+std::string DeviceFolder::defaultPath() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && *data) return std::string(data) + "/pomodan/device";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/pomodan/device";
+}
+
+std::vector<std::u16string> DeviceFolder::programs() {
+    std::vector<std::u16string> out{programPath};
+    for (const auto& program : shell::shellPrograms) out.push_back(program.path);
+    return out;
+}
+
+bool DeviceFolder::wipe(const std::string& dir, std::string* error) {
+    std::error_code code;
+    fs::file_status status = fs::symlink_status(dir, code);
+    if (code || !fs::exists(status)) return true;
+    if (!fs::is_directory(status)) {
+        *error = dir + " is not a folder; not replacing it";
+        return false;
+    }
+    for (const auto& entry : fs::directory_iterator(dir, code)) {
+        std::string name = entry.path().filename().string();
+        if (!isDeviceEntry(name)) {
+            *error = dir + " holds \"" + name + "\", so it is not a device folder; not wiping it";
+            return false;
+        }
+    }
+    if (code) {
+        *error = "cannot read " + dir + ": " + code.message();
+        return false;
+    }
+    // Only DIR's own entries go; DIR itself stays (it may be a mount point or a link target).
+    for (const auto& entry : fs::directory_iterator(dir, code)) {
+        fs::remove_all(entry.path(), code);
+        if (code) {
+            *error = "cannot remove " + entry.path().string() + ": " + code.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DeviceFolder::createDefaultContent(const std::string& dir, std::string* error) {
+    for (const std::u16string& program : programs()) {
+        std::string marker = "Pomodan device program " + platform::toUtf8(program) + "\n";
+        if (!writeFile(hostPathOf(dir, program), marker, error)) return false;
+    }
+    std::string contacts = platform::Shortcut::format(shell::contactsPath);
+    if (!writeFile(hostPathOf(dir, u"\\Windows\\Start Menu\\Contacts.lnk"), contacts, error)) return false;
+    for (const char16_t* folder : defaultFolders) {
+        std::error_code code;
+        fs::create_directories(hostPathOf(dir, folder), code);
+        if (code) {
+            *error = "cannot create " + hostPathOf(dir, folder).string() + ": " + code.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DeviceFolder::prepare(const std::string& dir, bool fresh, std::string* error) {
+    if (dir.empty()) {
+        *error = "no device folder given";
+        return false;
+    }
+    if (fresh && !wipe(dir, error)) return false;
+    std::error_code code;
+    fs::file_status status = fs::status(dir, code);
+    if (fs::exists(status) && !fs::is_directory(status)) {
+        *error = dir + " is not a folder";
+        return false;
+    }
+    if (fs::is_directory(filesFolder(dir), code)) return true;  // an existing device
+    if (fs::exists(status) && !fs::is_empty(dir, code)) {
+        *error = dir + " is not a device folder (it has no files/ folder); use another folder";
+        return false;
+    }
+    fs::create_directories(filesFolder(dir), code);
+    if (code) {
+        *error = "cannot create " + filesFolder(dir) + ": " + code.message();
+        return false;
+    }
+    return createDefaultContent(dir, error);
+}
+
+}  // namespace sim

@@ -1,0 +1,34 @@
+// The device folder DIR on the host: DIR/files/ is the phone's "\", DIR/registry.reg its
+// registry (written by the registry itself). A new device gets the default content: the program,
+// the shell's programs, the Start menu folder with Contacts.lnk and an empty Startup folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+class DeviceFolder {
+public:
+    // $XDG_DATA_HOME/pomodan/device, else ~/.local/share/pomodan/device.
+    static std::string defaultPath();
+
+    // Makes DIR ready to boot. An absent or empty DIR gets the default content; `fresh` wipes
+    // DIR first, but only a folder that holds nothing but a device's own entries. An existing
+    // device is left as it is. False with a message when DIR cannot be used.
+    static bool prepare(const std::string& dir, bool fresh, std::string* error);
+
+    // The device executables every new device has, by device path (their files are markers: the
+    // device knows its programs by path).
+    static std::vector<std::u16string> programs();
+
+    static std::string filesFolder(const std::string& dir) { return dir + "/files"; }
+    static std::string registryFile(const std::string& dir) { return dir + "/registry.reg"; }
+
+private:
+    static bool createDefaultContent(const std::string& dir, std::string* error);
+    static bool wipe(const std::string& dir, std::string* error);
+};
+
+}  // namespace sim

@@ -1,0 +1,53 @@
+// A whole phone: the device folder made ready, a platform::Device with the program and the
+// shell's programs installed, and the shell started at boot.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/kernel/Device.h"
+
+namespace sim {
+
+struct PhoneOptions {
+    std::string folder;  // the device folder DIR
+    bool fresh = false;  // --new: wipe DIR first
+    platform::DeviceConfig device;  // screen, density, version, start tick, clock
+};
+
+class Phone {
+public:
+    explicit Phone(PhoneOptions options);
+    ~Phone();  // shuts the device down if it still runs
+    Phone(const Phone&) = delete;
+    Phone& operator=(const Phone&) = delete;
+
+    // Makes the folder ready and boots. False with a message (a damaged registry file, a folder
+    // that cannot be used).
+    bool boot(std::string* error);
+    void shutdown();
+    // Every process ends, then the device boots again: the shell starts, the Startup folder's
+    // shortcuts open.
+    bool reboot(std::string* error);
+
+    platform::Device& device() { return *device_; }
+    bool running() const { return device_ && device_->running(); }
+    const PhoneOptions& options() const { return options_; }
+
+    static constexpr const char16_t* programPath = u"\\Program Files\\Pomodan\\pomo.exe";
+
+    // One device option of the command line: "--screen" "240x320", "--dpi" "131",
+    // "--os-major" "4", "--tick" "4294960000". False with a message for a bad value; `known`
+    // tells whether the flag is a device option at all.
+    static bool applyOption(std::string_view flag, std::string_view value, platform::DeviceConfig* config,
+                            bool* known, std::string* error);
+
+private:
+    void install();
+
+    PhoneOptions options_;
+    std::unique_ptr<platform::Device> device_;
+};
+
+}  // namespace sim

@@ -1,0 +1,130 @@
+#include "sim/ScenarioRunner.h"
+
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+
+#include "platform/shell/ShellApi.h"
+#include "platform/text/Utf.h"
+
+namespace sim {
+
+namespace {
+
+bool readFile(const std::string& path, std::string* bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// A tap on a file in the shell: the shell opens it as it opens everything.
+bool launch(const std::u16string& path, const std::u16string& arguments) {
+    SHELLEXECUTEINFO execute{};
+    execute.cbSize = sizeof execute;
+    execute.fMask = SEE_MASK_FLAG_NO_UI;
+    execute.lpVerb = u"Open";
+    execute.lpFile = path.c_str();
+    execute.lpParameters = arguments.c_str();
+    execute.nShow = SW_SHOW;
+    return ShellExecuteEx(&execute) != FALSE;
+}
+
+}  // namespace
+
+bool ScenarioRunner::perform(Phone& phone, const ScriptStep& step, std::string* error) {
+    platform::Device& device = phone.device();
+    switch (step.kind) {
+        case ScriptStep::Kind::Start:
+            if (device.startProcess(Phone::programPath, platform::fromUtf8(step.text)) == 0) {
+                *error = "start: the device could not start the program";
+                return false;
+            }
+            break;
+        case ScriptStep::Kind::Launch:
+            // A launch that fails is the device's answer, recorded in the log; the run goes on.
+            launch(platform::fromUtf8(step.path), platform::fromUtf8(step.text));
+            break;
+        case ScriptStep::Kind::Down:
+        case ScriptStep::Kind::Up:
+            device.keyEvent(step.key, step.kind == ScriptStep::Kind::Down);
+            break;
+        case ScriptStep::Kind::Press:
+            device.keyEvent(step.key, true);
+            device.waitIdle();
+            device.advance(step.milliseconds);
+            device.keyEvent(step.key, false);
+            break;
+        case ScriptStep::Kind::Wait:
+            device.advance(step.milliseconds);
+            break;
+        case ScriptStep::Kind::Type:
+            device.typeText(platform::fromUtf8(step.text));
+            break;
+        case ScriptStep::Kind::Shot:
+            if (!device.screenshot(step.text, error)) {
+                *error = "shot: " + *error;
+                return false;
+            }
+            break;
+        case ScriptStep::Kind::Reboot:
+            if (!phone.reboot(error)) {
+                *error = "reboot: " + *error;
+                return false;
+            }
+            break;
+    }
+    if (phone.running()) device.waitIdle();
+    return true;
+}
+
+int ScenarioRunner::run(const Options& options, std::ostream& output, std::ostream& messages) {
+    std::string text;
+    if (!readFile(options.script, &text)) {
+        messages << "pomodan-phone: cannot read the script " << options.script << "\n";
+        return badScript;
+    }
+    std::vector<ScriptStep> steps;
+    std::string error;
+    if (!Script::parse(text, options.script, &steps, &error)) {
+        messages << "pomodan-phone: " << error << "\n";
+        return badScript;
+    }
+
+    Phone phone(options.phone);
+    if (!phone.boot(&error)) {
+        messages << "pomodan-phone: the device did not boot: " << error << "\n";
+        return failed;
+    }
+    phone.device().waitIdle();
+    int status = ok;
+    for (const ScriptStep& step : steps) {
+        if (!perform(phone, step, &error)) {
+            messages << "pomodan-phone: " << options.script << ":" << step.line << ": " << error << "\n";
+            status = failed;
+            break;
+        }
+    }
+    std::string log;
+    if (phone.running()) {
+        phone.shutdown();
+    }
+    log = phone.device().log().text();
+
+    if (options.log.empty()) {
+        output << log;
+        output.flush();
+    } else {
+        std::ofstream out(options.log, std::ios::binary | std::ios::trunc);
+        out << log;
+        out.close();
+        if (!out) {
+            messages << "pomodan-phone: cannot write the log " << options.log << "\n";
+            return failed;
+        }
+    }
+    return status;
+}
+
+}  // namespace sim

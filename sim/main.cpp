@@ -1,0 +1,36 @@
+// pomodan-phone: the simulated phone. --headless runs a scenario script; otherwise the phone
+// opens on the desk.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "sim/CommandLine.h"
+#include "sim/ScenarioRunner.h"
+
+namespace {
+
+// The desk window plugs in here (sim/desk/).
+int runOnDesk(const sim::CommandLine& command) {
+    std::cerr << "pomodan-phone: the desk window is not built yet. Run a scenario instead:\n"
+              << "  ./pomodan --headless --device " << command.run.phone.folder
+              << " --script FILE [--log FILE]\n";
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    sim::CommandLine command;
+    std::string error;
+    if (!sim::CommandLine::parse(arguments, &command, &error)) {
+        std::cerr << "pomodan-phone: " << error << "\n" << sim::CommandLine::usage();
+        return 2;
+    }
+    if (command.help) {
+        std::cout << sim::CommandLine::usage();
+        return 0;
+    }
+    if (command.headless) return sim::ScenarioRunner::run(command.run, std::cout, std::cerr);
+    return runOnDesk(command);
+}

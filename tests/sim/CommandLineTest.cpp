@@ -1,0 +1,71 @@
+// The phone's command line: the runner's flags and the device options.
+#include <gtest/gtest.h>
+
+#include "sim/CommandLine.h"
+
+namespace {
+
+bool parse(std::vector<std::string> arguments, sim::CommandLine* out, std::string* error) {
+    return sim::CommandLine::parse(arguments, out, error);
+}
+
+TEST(CommandLine, TheRunnerWithEveryOption) {
+    sim::CommandLine command;
+    std::string error;
+    ASSERT_TRUE(parse({"--headless", "--device", "/tmp/d", "--new", "--screen", "176x220", "--dpi", "131",
+                       "--os-major", "4", "--tick", "4294967000", "--script", "s.txt", "--log", "out.log"},
+                      &command, &error))
+        << error;
+    EXPECT_TRUE(command.headless);
+    EXPECT_EQ(command.run.phone.folder, "/tmp/d");
+    EXPECT_TRUE(command.run.phone.fresh);
+    EXPECT_EQ(command.run.phone.device.screenWidth, 176);
+    EXPECT_EQ(command.run.phone.device.screenHeight, 220);
+    EXPECT_EQ(command.run.phone.device.dpi, 131);
+    EXPECT_EQ(command.run.phone.device.osMajor, 4);
+    EXPECT_EQ(command.run.phone.device.startTick, 4294967000u);
+    EXPECT_EQ(command.run.script, "s.txt");
+    EXPECT_EQ(command.run.log, "out.log");
+}
+
+TEST(CommandLine, DefaultsOfThePhone) {
+    sim::CommandLine command;
+    std::string error;
+    ASSERT_TRUE(parse({"--headless", "--device", "d", "--script", "s"}, &command, &error)) << error;
+    EXPECT_FALSE(command.run.phone.fresh);
+    EXPECT_EQ(command.run.phone.device.screenWidth, 240);
+    EXPECT_EQ(command.run.phone.device.screenHeight, 320);
+    EXPECT_EQ(command.run.phone.device.dpi, 96);
+    EXPECT_EQ(command.run.phone.device.osMajor, 5);
+    EXPECT_EQ(command.run.phone.device.startTick, 0u);
+    EXPECT_TRUE(command.run.log.empty());
+}
+
+TEST(CommandLine, BadArgumentsAreRefused) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {{"--headless", "--script", "s"}, "--headless needs --device DIR"},
+        {{"--headless", "--device", "d"}, "--headless needs --script FILE"},
+        {{"--headless", "--device"}, "--device needs a value"},
+        {{"--frobnicate"}, "unknown argument \"--frobnicate\""},
+        {{"extra"}, "unknown argument \"extra\""},
+        {{"--screen", "240"}, "--screen wants WIDTHxHEIGHT, for example 240x320 (16 to 4096 each)"},
+        {{"--screen", "240x"}, "--screen wants WIDTHxHEIGHT, for example 240x320 (16 to 4096 each)"},
+        {{"--screen", "0x320"}, "--screen wants WIDTHxHEIGHT, for example 240x320 (16 to 4096 each)"},
+        {{"--screen"}, "--screen needs a value"},
+        {{"--dpi", "ninety"}, "--dpi wants a density from 48 to 600"},
+        {{"--os-major", "-4"}, "--os-major wants a major version from 1 to 99"},
+        {{"--tick", "4294967296"}, "--tick wants a tick count from 0 to 4294967295"},
+        {{"--script", "s"}, "--script and --log go with --headless"},
+    };
+    for (const Case& c : cases) {
+        sim::CommandLine command;
+        std::string error;
+        EXPECT_FALSE(parse(c.arguments, &command, &error)) << c.message;
+        EXPECT_EQ(error, c.message);
+    }
+}
+
+}  // namespace

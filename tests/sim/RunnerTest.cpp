@@ -1,0 +1,153 @@
+// The scenario runner end to end: a script in, a device booted and driven, the event log out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "sim/ScenarioRunner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Runner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "pomodan-runner-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        temp_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code code;
+        fs::remove_all(temp_, code);
+    }
+
+    // Runs the script on a new device; the log lands in `log`, messages in `messages`.
+    int run(const std::string& script, sim::ScenarioRunner::Options options = {}) {
+        std::string scriptPath = temp_ + "/scenario.txt";
+        std::ofstream(scriptPath, std::ios::binary) << script;
+        options.script = scriptPath;
+        if (options.phone.folder.empty()) options.phone.folder = device();
+        std::ostringstream out, err;
+        int status = sim::ScenarioRunner::run(options, out, err);
+        log = out.str();
+        messages = err.str();
+        return status;
+    }
+
+    std::string device() const { return temp_ + "/device"; }
+
+    // The log lines of one event, without their ticks.
+    std::vector<std::string> events(const std::string& event) const {
+        std::vector<std::string> out;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) {
+            size_t blank = line.find(' ');
+            if (blank != std::string::npos && line.compare(blank + 1, event.size() + 1, event + " ") == 0) {
+                out.push_back(line.substr(blank + 1));
+            }
+        }
+        return out;
+    }
+
+    std::string temp_;
+    std::string log;
+    std::string messages;
+};
+
+TEST_F(Runner, ABadLineStopsTheRunBeforeTheDeviceBoots) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"start\nwiggle 3\n", "scenario.txt:2: unknown command \"wiggle\""},
+        {"# keys\npress softleft\npress soft_left\n", "scenario.txt:3: unknown key \"soft_left\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.script), sim::ScenarioRunner::badScript) << c.script;
+        EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+        EXPECT_EQ(log, "");
+        EXPECT_FALSE(fs::exists(device())) << "the device was touched";
+    }
+}
+
+TEST_F(Runner, AMissingScriptIsABadScript) {
+    sim::ScenarioRunner::Options options;
+    options.phone.folder = device();
+    options.script = temp_ + "/nothing.txt";
+    std::ostringstream out, err;
+    EXPECT_EQ(sim::ScenarioRunner::run(options, out, err), sim::ScenarioRunner::badScript);
+    EXPECT_NE(err.str().find("nothing.txt"), std::string::npos);
+}
+
+TEST_F(Runner, StartPassesTheRestOfTheLineAsTheCommandLine) {
+    ASSERT_EQ(run("start  -x\n"), sim::ScenarioRunner::ok) << messages;
+    std::vector<std::string> starts = events("process-start");
+    std::vector<std::string> program;
+    for (const std::string& line : starts) {
+        if (line.find("\"\\\\Program Files\\\\Pomodan\\\\pomo.exe\"") != std::string::npos) program.push_back(line);
+    }
+    ASSERT_EQ(program.size(), 1u) << log;
+    EXPECT_NE(program[0].find("pomo.exe\" \" -x\""), std::string::npos) << program[0];
+}
+
+TEST_F(Runner, TheClockStartsAtTickAndMovesOnlyWithTheScript) {
+    sim::ScenarioRunner::Options options;
+    options.phone.device.startTick = 4294967000u;
+    ASSERT_EQ(run("wait 500\nlaunch \\nothing.exe\nwait 1000\nlaunch \\nothing.exe a b\n", options),
+              sim::ScenarioRunner::ok)
+        << messages;
+    // 4294967000 + 500 wraps past 2^32.
+    EXPECT_NE(log.find("\n204 launch \"\\\\nothing.exe\" \"\" \"\" failed\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\n1204 launch \"\\\\nothing.exe\" \"a b\" \"\" failed\n"), std::string::npos) << log;
+}
+
+TEST_F(Runner, TheLogGoesToTheLogFileAndTheDeviceIsShutDown) {
+    sim::ScenarioRunner::Options options;
+    options.log = temp_ + "/events.log";
+    ASSERT_EQ(run("launch tmail -to \"1\"\n", options), sim::ScenarioRunner::ok) << messages;
+    EXPECT_EQ(log, "");
+    std::ifstream in(options.log, std::ios::binary);
+    log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(events("launch").empty()) << log;
+    EXPECT_EQ(events("launch")[0], "launch \"tmail\" \"-to \\\"1\\\"\" \"\" ok");
+    // Every process started also ended by the end of the run.
+    EXPECT_EQ(events("process-start").size(), events("process-exit").size()) << log;
+    EXPECT_FALSE(events("process-exit").empty());
+}
+
+TEST_F(Runner, RebootStartsTheShellAgainAndOpensTheStartupShortcuts) {
+    std::string error;
+    // A device whose Startup folder holds a shortcut to the messaging program.
+    ASSERT_EQ(run("wait 1\n"), sim::ScenarioRunner::ok) << messages;
+    {
+        std::ofstream(device() + "/files/Windows/StartUp/tmail.lnk", std::ios::binary) << "18#\\Windows\\tmail.exe\r\n";
+    }
+    ASSERT_EQ(run("wait 10\nreboot\n"), sim::ScenarioRunner::ok) << messages;
+    std::vector<std::string> shellStarts;
+    for (const std::string& line : events("process-start")) {
+        if (line.find("shell32.exe") != std::string::npos) shellStarts.push_back(line);
+    }
+    EXPECT_EQ(shellStarts.size(), 2u) << log;
+    std::vector<std::string> launches = events("launch");
+    ASSERT_EQ(launches.size(), 2u) << log;
+    EXPECT_EQ(launches[0], "launch \"\\\\Windows\\\\StartUp\\\\tmail.lnk\" \"\" \"\" ok");
+    EXPECT_EQ(launches[1], launches[0]);
+}
+
+TEST_F(Runner, AFailingShotStopsTheRunWithAMessageButKeepsTheLog) {
+    int status = run("launch tmail\nshot " + temp_ + "/screen.png\nlaunch contacts\n");
+    if (status == sim::ScenarioRunner::ok) {
+        // The screen can be captured: the picture is there.
+        EXPECT_TRUE(fs::exists(temp_ + "/screen.png"));
+        return;
+    }
+    EXPECT_EQ(status, sim::ScenarioRunner::failed);
+    EXPECT_NE(messages.find("scenario.txt:2: shot: "), std::string::npos) << messages;
+    EXPECT_EQ(events("launch").size(), 1u) << log;  // the run stopped at the shot
+    EXPECT_FALSE(events("process-exit").empty()) << "the device was not shut down";
+}
+
+}  // namespace
