@@ -66,6 +66,7 @@ bool Device::boot(std::string* error) {
     registerSystemClasses(*windows_);
     running_ = true;
     if (config_.realTimeClock) {
+        stopTicker_.store(false);
         ticker_ = std::thread([this] {
             auto start = std::chrono::steady_clock::now();
             while (!stopTicker_.load()) {

@@ -13,6 +13,9 @@
 // space in the format matches any amount of white space; every conversion but %c, %[ and %n skips
 // white space before it; any other format character must match the next input character at once.
 // With l the integer conversions store into a host long (long*), as the C types say.
+//
+// Wide text files (fgetws, fputws, fwprintf) are declared in platform/files/WideStdio.h: text mode
+// reads UTF-8, or UTF-16LE when the file starts with FF FE; binary mode is UTF-16LE.
 #pragma once
 
 #include <cstdarg>

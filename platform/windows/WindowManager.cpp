@@ -338,16 +338,23 @@ void WindowManager::dropThreadWindows(Thread& thread) {
 }
 
 HWND WindowManager::findTopLevel(LPCWSTR className, LPCWSTR title) {
-    std::shared_ptr<WindowClass> wanted;
+    // Windows of every process are found, so the class is compared by name, not looked up among
+    // the caller's own classes; only an atom needs the class table.
+    std::u16string wanted;
     if (className) {
-        wanted = findClass(className);
-        if (!wanted) return nullptr;
+        if (isAtom(className)) {
+            auto windowClass = findClass(className);
+            if (!windowClass) return nullptr;
+            wanted = windowClass->name;
+        } else {
+            wanted = className;
+        }
     }
     std::lock_guard<std::mutex> guard(kernel_.mutex);
     for (HWND handle : topLevel_) {
         auto window = table_.find(reinterpret_cast<uintptr_t>(handle));
         if (!window || window->destroyed) continue;
-        if (wanted && !equalsNoCase(window->windowClass->name, wanted->name)) continue;
+        if (className && !equalsNoCase(window->windowClass->name, wanted)) continue;
         if (title && window->text != title) continue;
         return handle;
     }

@@ -1,0 +1,80 @@
+// Both menus as two top-level nodes of the editor's tree view. The tree view is the model: each
+// node carries a pointer to its MenuItem as item data and owns it (the editor window destroys
+// the item named in each TVN_DELETEITEM). MenuTree knows the control, the two roots, the node
+// marked by the last cut and the editor window; every access to the control is a message.
+//
+// The file operations (loadMenus ... createDefaultMenu) are defined in MenuFile.cpp.
+#pragma once
+
+#include <string>
+
+#include "menu/MenuItem.h"
+#include "menu/MenuKey.h"
+#include "platform/windows.h"
+
+class MenuTree {
+public:
+    // Sets the cut node and both roots to none. The menus are loaded afterwards by loadMenus.
+    MenuTree(HWND ownerWindow, HWND treeView);
+    // Deletes the Left menu, then the Right menu.
+    virtual ~MenuTree();
+    MenuTree(const MenuTree&) = delete;
+    MenuTree& operator=(const MenuTree&) = delete;
+
+    // The MenuItem a node carries; null for no node.
+    MenuItem* itemOf(HTREEITEM node) const;
+    // The MenuKey of the menu that holds the node, or NoMenu (-1) for no node.
+    int menuOf(HTREEITEM node) const;
+    // Deletes that menu's root with its subtree, if it exists; the root field is left as it is.
+    void deleteMenu(int key);
+    // Moves a node and its descendants under `newParent` after `insertAfter` (a sibling,
+    // TVI_FIRST or TVI_LAST): same texts, pictures, order and MenuItems; state bits are not
+    // carried over. Returns the new node (null, with nothing changed, for a move into the node's
+    // own subtree).
+    HTREEITEM moveSubtree(HTREEITEM node, HTREEITEM newParent, HTREEITEM insertAfter);
+    // Saves that menu when the key names a menu whose root exists.
+    void commit(int key);
+    // Expands or collapses the selected node, or, for a collapse of a node without children,
+    // the folder that holds it.
+    void expandOrCollapse(bool expand);
+
+    // A new entry at `place` (TVI_ROOT for a new top-level node; a root or folder takes it as
+    // its last child; any other node gets it right before itself). An image of -1 lets the kind
+    // choose. Returns the new node.
+    HTREEITEM insertItem(HTREEITEM place, const WCHAR* caption, const WCHAR* target, const WCHAR* arguments,
+                         MenuItemKind kind, int image);
+
+    // --- The menu files (MenuFile.cpp) ---
+    // Reads both files, `firstKey`'s first; true when at least one root exists.
+    bool loadMenus(int firstKey);
+    // Reads one file; when it cannot be opened, makes the full default menu and writes it.
+    HTREEITEM loadMenuFile(const WCHAR* path, int key);
+    // Reads records into `parent` (TVI_ROOT: the top level) until the level ends; returns the
+    // last top-level node inserted.
+    HTREEITEM readLevel(HANDLE file, HTREEITEM parent);
+    // Writes that menu's file; false for a key other than Right or Left.
+    bool saveMenu(int key);
+    bool writeMenuFile(const WCHAR* path, HTREEITEM root);
+    void writeNode(HANDLE file, HTREEITEM node);
+    // The default menu's root, as the last top-level node: "Pomodan" or "Lomodan", and when
+    // `full` the editor entry and (right menu, when the phone has it) the contacts entry.
+    HTREEITEM createDefaultMenu(bool full, int key);
+
+    HTREEITEM root(int key) const { return key == Right || key == Left ? roots[key] : nullptr; }
+    HTREEITEM rightRoot() const { return roots[Right]; }
+    HTREEITEM leftRoot() const { return roots[Left]; }
+
+    HTREEITEM cutNode = nullptr;
+    HTREEITEM roots[MenuKeyCount] = {nullptr, nullptr};  // [Right], [Left]
+    HWND treeView;
+    HWND ownerWindow;
+
+private:
+    HTREEITEM next(HTREEITEM node, UINT code) const;
+    HTREEITEM insertNode(HTREEITEM parent, HTREEITEM after, const WCHAR* text, int image, MenuItem* item);
+    HTREEITEM copyNode(HTREEITEM node, HTREEITEM parent, HTREEITEM after);
+    void clearItems(HTREEITEM top);
+    bool writeBytes(HANDLE file, const void* bytes, DWORD size);
+
+    bool writeFailed_ = false;  // some write of the file being saved failed
+};

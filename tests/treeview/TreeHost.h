@@ -1,0 +1,191 @@
+// A device that runs test code as the program (at the program's path, with its resources and a
+// new device's default content), and a parent window with a tree view child that records every
+// tree notification it receives as data.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/Device.h"
+#include "platform/windows.h"
+#include "resources/ResourceImage.h"
+#include "sim/DeviceFolder.h"
+#include "sim/Phone.h"
+
+namespace tree_testing {
+
+class TestDevice {
+public:
+    explicit TestDevice(int dpi = 96) {
+        char pattern[] = "/tmp/pomodan-tree-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        std::string error;
+        prepared_ = sim::DeviceFolder::prepare(folder_, false, &error);
+        platform::DeviceConfig config;
+        config.folder = folder_;
+        config.dpi = dpi;
+        device_ = std::make_unique<platform::Device>(config);
+        device_->install({sim::Phone::programPath, &TestDevice::entry, pomoResources()});
+        booted_ = prepared_ && device_->boot(&error);
+        EXPECT_TRUE(booted_) << error;
+    }
+    ~TestDevice() {
+        device_.reset();
+        std::string command = "rm -rf '" + folder_ + "'";
+        (void)std::system(command.c_str());
+    }
+
+    bool booted() const { return booted_; }
+    platform::Device& device() { return *device_; }
+    // The host path of a device path ("\Program Files\Pomodan\default.menu").
+    std::string hostPath(const std::u16string& devicePath) const {
+        std::string path = folder_ + "/files";
+        for (char16_t c : devicePath) path += c == u'\\' ? '/' : char(c);
+        return path;
+    }
+
+    // Runs body as the program's main thread and waits until the device is idle again.
+    void run(std::function<void()> body) {
+        pending() = std::move(body);
+        device_->startProcess(sim::Phone::programPath, u"");
+        device_->waitIdle();
+    }
+
+private:
+    static std::function<void()>& pending() {
+        static std::function<void()> body;
+        return body;
+    }
+    static int WINAPI entry(HINSTANCE, HINSTANCE, LPWSTR, int) {
+        std::function<void()> body = std::move(pending());
+        if (body) body();
+        return 0;
+    }
+
+    std::string folder_;
+    std::unique_ptr<platform::Device> device_;
+    bool prepared_ = false;
+    bool booted_ = false;
+};
+
+// One tree notification, as data.
+struct Notice {
+    UINT code = 0;
+    UINT action = 0;
+    HTREEITEM oldItem = nullptr;
+    LPARAM oldParam = 0;
+    HTREEITEM newItem = nullptr;
+    LPARAM newParam = 0;
+
+    bool operator==(const Notice&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Notice& n) {
+    return out << "{code " << int(n.code) << ", action " << n.action << ", old " << n.oldItem << "/" << n.oldParam
+               << ", new " << n.newItem << "/" << n.newParam << "}";
+}
+
+// The parent window. Its procedure records each WM_NOTIFY from the tree view, answers with
+// `answer` (a non-zero answer refuses a selection change or an expansion), and hands the
+// notification to `onNotify` when set.
+class TreeHost {
+public:
+    static constexpr int TreeId = 1007;
+
+    explicit TreeHost(DWORD treeStyle = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT,
+                      int width = 236, int height = 200) {
+        WNDCLASSW description{};
+        description.lpfnWndProc = &TreeHost::procedure;
+        description.lpszClassName = u"TreeTestHost";
+        RegisterClassW(&description);
+        parent = CreateWindowExW(0, u"TreeTestHost", u"host", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr, nullptr,
+                                 nullptr);
+        SetWindowLongW(parent, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        tree = CreateWindowExW(0, WC_TREEVIEW, u"", treeStyle, 0, 0, width, height, parent,
+                               reinterpret_cast<HMENU>(TreeId), nullptr, nullptr);
+    }
+    ~TreeHost() {
+        if (IsWindow(parent)) DestroyWindow(parent);
+    }
+
+    HTREEITEM insert(HTREEITEM parentNode, HTREEITEM after, const char16_t* text, LPARAM param = 0, int image = 0) {
+        TVINSERTSTRUCTW insert{};
+        insert.hParent = parentNode;
+        insert.hInsertAfter = after;
+        insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+        insert.item.pszText = const_cast<char16_t*>(text);
+        insert.item.lParam = param;
+        insert.item.iImage = image;
+        insert.item.iSelectedImage = image;
+        return TreeView_InsertItem(tree, &insert);
+    }
+    HTREEITEM next(HTREEITEM node, UINT code) { return TreeView_GetNextItem(tree, node, code); }
+    std::u16string text(HTREEITEM node) {
+        char16_t buffer[300] = {};
+        TVITEMW item{};
+        item.mask = TVIF_TEXT;
+        item.hItem = node;
+        item.pszText = buffer;
+        item.cchTextMax = 300;
+        if (!TreeView_GetItem(tree, &item)) return u"<none>";
+        return buffer;
+    }
+    UINT state(HTREEITEM node, UINT mask = 0xFFFFFFFFu) {
+        TVITEMW item{};
+        item.mask = TVIF_STATE;
+        item.hItem = node;
+        item.stateMask = mask;
+        TreeView_GetItem(tree, &item);
+        return item.state;
+    }
+    // The texts of the children of `node` (null: the top level), joined by spaces, read forwards
+    // with TVGN_NEXT, and checked backwards with TVGN_PREVIOUS and TVGN_PARENT on the way.
+    std::string children(HTREEITEM node) {
+        std::string out;
+        std::vector<HTREEITEM> forwards;
+        for (HTREEITEM at = next(node, TVGN_CHILD); at; at = next(at, TVGN_NEXT)) forwards.push_back(at);
+        HTREEITEM last = forwards.empty() ? nullptr : forwards.back();
+        std::vector<HTREEITEM> backwards;
+        for (HTREEITEM at = last; at; at = next(at, TVGN_PREVIOUS)) backwards.insert(backwards.begin(), at);
+        EXPECT_EQ(forwards, backwards) << "the previous links disagree with the next links";
+        for (HTREEITEM at : forwards) {
+            EXPECT_EQ(next(at, TVGN_PARENT), node) << "a child names another parent";
+            if (!out.empty()) out += ' ';
+            for (char16_t c : text(at)) out += char(c);
+        }
+        return out;
+    }
+
+    std::vector<Notice> notices;
+    std::vector<UINT> only;  // codes recorded (empty: all)
+    LRESULT answer = 0;
+    std::function<void(const NMTREEVIEWW&)> onNotify;
+    HWND parent = nullptr;
+    HWND tree = nullptr;
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* host = reinterpret_cast<TreeHost*>(GetWindowLongW(window, GWL_USERDATA));
+        if (message == WM_NOTIFY && host) {
+            const auto* view = reinterpret_cast<const NMTREEVIEWW*>(lParam);
+            EXPECT_EQ(view->hdr.hwndFrom, host->tree);
+            EXPECT_EQ(view->hdr.idFrom, UINT_PTR(TreeId));
+            EXPECT_EQ(wParam, WPARAM(TreeId));
+            bool keep = host->only.empty();
+            for (UINT code : host->only) keep |= code == view->hdr.code;
+            if (keep)
+                host->notices.push_back({view->hdr.code, view->action, view->itemOld.hItem, view->itemOld.lParam,
+                                         view->itemNew.hItem, view->itemNew.lParam});
+            if (host->onNotify) host->onNotify(*view);
+            return host->answer;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+};
+
+}  // namespace tree_testing
