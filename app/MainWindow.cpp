@@ -7,6 +7,7 @@
 #include "app/ShowRequest.h"
 #include "app/StartupThreads.h"
 #include "dialogs/DialogUtilities.h"
+#include "look/KeySettings.h"
 #include "resources/resource.h"
 
 WNDPROC baseTreeProc = nullptr;
@@ -36,8 +37,11 @@ BOOL initialise(AppCore& core, HWND window) {
     if (core.treeView)
         baseTreeProc = reinterpret_cast<WNDPROC>(
             SetWindowLongW(core.treeView, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(mainWindowProc)));
-    // Then the settings and both skins are loaded, both menus read from their files, and the
-    // icons of a menu about to pop up fetched; each with its own part of the program.
+    // The one settings record, found by every user through the process-wide pointer.
+    keySettings = new KeySettings(window);
+    keySettings->loadSettings();
+    // Then both skins are loaded, both menus read from their files, and the icons of a menu
+    // about to pop up fetched; each with its own part of the program.
     startStartupThreads(core);
     core.popupHost = std::make_unique<PopupHostWindow>();
     core.popupHost->create(window);
@@ -148,8 +152,8 @@ INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 void closeEditor(AppCore& core) {
     ShowWindow(core.mainWindow, SW_HIDE);
     // The menu tree is destroyed here (every entry goes with its node); then the capture keys are
-    // released and the settings record destroyed, so the soft keys return to the shell before
-    // the window goes.
+    // released, so the soft keys return to the shell before the window goes.
+    destroyKeySettings();
     DestroyWindow(core.mainWindow);
 }
 

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/PopupHostWindow.h"
 #include "dialogs/DialogBase.h"
+#include "look/KeySettings.h"
 
 HINSTANCE moduleInstance = nullptr;
 DWORD savedBacklightState = 0;
@@ -24,4 +25,5 @@ void ResidentProcess::clearValues() {
     DialogBase::currentDialog = nullptr;
     clearMainWindowValues();
     PopupHostWindow::clearInstance();
+    destroyKeySettings();  // normally gone with the editor window already
 }

@@ -3,14 +3,14 @@
 #include "app/AppCore.h"
 #include "app/StartupThreads.h"
 #include "dialogs/DialogBase.h"
+#include "look/KeySettings.h"
 
 namespace {
 
 // Whether the left soft key is bound to this program: the UsingLeftKey setting of the settings
-// record. The resident process has no settings record yet, and without one the left key is
-// the shell's own.
+// record; without one the left key is the shell's own.
 bool usingLeftKey() {
-    return false;
+    return keySettings && keySettings->UsingLeftKey != 0;
 }
 
 DWORD platformMajorVersion() {

@@ -1,6 +1,8 @@
 #include "app/StartupThreads.h"
 
 #include "app/AppCore.h"
+#include "app/SoftKeyBinding.h"
+#include "look/KeySettings.h"
 
 namespace {
 
@@ -32,8 +34,11 @@ DWORD WINAPI iconLoaderThread(LPVOID parameter) {
 }
 
 DWORD WINAPI bindingInstallerThread(LPVOID parameter) {
-    // Here the soft-key binding is installed for the UsingLeftKey setting when the AutoRegister
-    // setting asks for it; without a settings record there is nothing to install.
+    // The soft-key binding for the UsingLeftKey setting, when the AutoRegister setting asks for
+    // it; without a settings record there is nothing to install.
+    KeySettings* settings = keySettings;
+    if (!settings || settings->AutoRegister == 0) return 0;
+    installBinding(*static_cast<AppCore*>(parameter), settings->UsingLeftKey);
     return 0;
 }
 

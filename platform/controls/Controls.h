@@ -13,6 +13,7 @@ struct ControlClass {
     WNDPROC procedure;
     UINT style;
     int windowExtra;
+    HBRUSH background = nullptr;  // a system colour index plus one, or null for none
 };
 
 // Every control class; each control adds itself in Controls.cpp.

@@ -59,7 +59,8 @@ struct Header {
 };
 
 // Reads the info header at `offset`. For icons the height covers the colour and the mask.
-std::optional<Header> readHeader(const Bytes& b, size_t offset) {
+// bitsOffset, from a file header, bounds a colour table that is shorter than its depth allows.
+std::optional<Header> readHeader(const Bytes& b, size_t offset, std::optional<size_t> bitsOffset = std::nullopt) {
     if (!b.has(offset, 4)) return std::nullopt;
     uint32_t headerSize = b.u32(offset);
     Header h;
@@ -99,6 +100,8 @@ std::optional<Header> readHeader(const Bytes& b, size_t offset) {
         return std::nullopt;
     }
     h.paletteOffset = offset + headerSize;
+    if (bitsOffset && *bitsOffset > h.paletteOffset && h.bitCount <= 8)
+        h.paletteCount = std::min(h.paletteCount, (*bitsOffset - h.paletteOffset) / h.paletteEntry);
     if (!b.has(h.paletteOffset, h.paletteCount * h.paletteEntry)) return std::nullopt;
     h.tableEnd = h.paletteOffset + h.paletteCount * h.paletteEntry;
 
@@ -183,7 +186,7 @@ std::shared_ptr<Surface> readPixels(const Bytes& b, const Header& h, size_t bits
 }
 
 std::shared_ptr<Surface> decodeAt(const Bytes& b, size_t headerOffset, std::optional<size_t> bitsOffset) {
-    auto h = readHeader(b, headerOffset);
+    auto h = readHeader(b, headerOffset, bitsOffset);
     if (!h) return nullptr;
     bool topDown = h->height < 0;
     int64_t rows = topDown ? -h->height : h->height;

@@ -462,3 +462,17 @@ int GetClipBox(HDC handle, LPRECT rect) {
     *rect = RECT{c.left - dc->origin.x, c.top - dc->origin.y, c.right - dc->origin.x, c.bottom - dc->origin.y};
     return SIMPLEREGION;
 }
+
+DWORD GetSysColor(int index) { return gdi().sysColors.get(index); }
+
+HBRUSH GetSysColorBrush(int index) { return gdi().sysColorBrush(index); }
+
+BOOL SetSysColors(int count, const int* indexes, const COLORREF* colours) {
+    if (count < 0 || (count > 0 && (!indexes || !colours))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    Gdi& g = gdi();
+    for (int i = 0; i < count; ++i) g.sysColors.set(indexes[i], colours[i]);
+    return TRUE;
+}

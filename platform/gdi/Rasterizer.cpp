@@ -187,12 +187,14 @@ struct StretchMap {
                int sourceY, int sourceWidth, int sourceHeight, const RECT& clip) {
         if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0) return false;
         bool mirrorX = (width < 0) != (sourceWidth < 0), mirrorY = (height < 0) != (sourceHeight < 0);
+        // A negative extent runs from the given edge towards smaller coordinates, that edge
+        // included: (x = 9, width = -10) covers 0..9.
         int64_t dx = x, dw = width, sx = sourceX, sw = sourceWidth;
-        if (dw < 0) { dx += dw; dw = -dw; }
-        if (sw < 0) { sx += sw; sw = -sw; }
+        if (dw < 0) { dx += dw + 1; dw = -dw; }
+        if (sw < 0) { sx += sw + 1; sw = -sw; }
         int64_t dy = y, dh = height, sy = sourceY, sh = sourceHeight;
-        if (dh < 0) { dy += dh; dh = -dh; }
-        if (sh < 0) { sy += sh; sh = -sh; }
+        if (dh < 0) { dy += dh + 1; dh = -dh; }
+        if (sh < 0) { sy += sh + 1; sh = -sh; }
         RECT c = intersect(clip, target.bounds());
         int64_t left = std::max<int64_t>(c.left, dx), right = std::min<int64_t>(c.right, dx + dw);
         int64_t top = std::max<int64_t>(c.top, dy), bottom = std::min<int64_t>(c.bottom, dy + dh);

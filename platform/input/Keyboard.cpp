@@ -1,4 +1,7 @@
 // The hardware side of the device's keys and screen.
+#include "platform/gdi/PngWriter.h"
+#include "platform/gdi/Surface.h"
+#include "platform/windows/Compositor.h"
 #include "platform/input/Input.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
@@ -10,9 +13,22 @@ void Device::keyEvent(UINT virtualKey, bool down) {
     if (running_) input_->key(virtualKey, down);
 }
 
-bool Device::screenshot(const std::string&, std::string* error) {
-    if (error) *error = "this device has no screen yet: drawing is not built";
-    return false;
+std::shared_ptr<Surface> Device::screen() {
+    if (!running_) return nullptr;
+    return composeScreen(*this);
+}
+
+bool Device::screenshot(const std::string& hostPath, std::string* error) {
+    std::shared_ptr<Surface> picture = screen();
+    if (!picture) {
+        if (error) *error = "the device is not running";
+        return false;
+    }
+    if (!writePng(*picture, hostPath)) {
+        if (error) *error = "cannot write " + hostPath;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform

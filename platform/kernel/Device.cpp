@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "platform/files/FileSystem.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/windows/Painting.h"
 #include "platform/input/Input.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/registry/Registry.h"
@@ -64,6 +66,7 @@ bool Device::boot(std::string* error) {
     kernel_->onThreadEnd = [this](Thread& thread) { windows_->dropThreadWindows(thread); };
     log_.setTickSource([this] { return tickCount(); });
     registerSystemClasses(*windows_);
+    installWindowPainting();
     running_ = true;
     if (config_.realTimeClock) {
         stopTicker_.store(false);
@@ -98,6 +101,7 @@ void Device::shutdown() {
     kernel_.reset();
     registry_.reset();
     files_.reset();
+    resetGdi();
     if (shutdownHook_) shutdownHook_();
     runningDevice.store(nullptr);
 }

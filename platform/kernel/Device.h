@@ -22,7 +22,7 @@ class FileSystem;
 class Registry;
 class Kernel;
 class WindowManager;
-class Screen;
+class Surface;
 class Input;
 
 // The graphical entry point of a device executable, as the phone calls it.
@@ -98,6 +98,8 @@ public:
     // The screen as the compositor shows it now, written as PNG. False with a message when the
     // screen cannot be captured.
     bool screenshot(const std::string& hostPath, std::string* error);
+    // The screen as composed now (null when the device is not running).
+    std::shared_ptr<Surface> screen();
 
     EventLog& log() { return log_; }
     FileSystem& files() { return *files_; }

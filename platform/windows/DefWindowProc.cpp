@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/GdiApi.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/windows/WindowApi.h"
@@ -58,12 +59,23 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
             std::lock_guard<std::mutex> guard(lock);
             return LRESULT(window->text.size());
         }
-        case WM_PAINT:
-            // Painting nothing still validates, so the message is not sent again.
-            wm.validate(handle);
+        case WM_PAINT: {
+            // Painting nothing still erases and validates, so the message is not sent again.
+            PAINTSTRUCT paint;
+            BeginPaint(handle, &paint);
+            EndPaint(handle, &paint);
             return 0;
-        case WM_ERASEBKGND:
+        }
+        case WM_ERASEBKGND: {
+            HBRUSH brush = window->windowClass->background;
+            if (!brush) return 0;
+            // A class background may name a system colour as its index plus one.
+            if (reinterpret_cast<uintptr_t>(brush) <= 31) brush = GetSysColorBrush(int(reinterpret_cast<uintptr_t>(brush)) - 1);
+            RECT client;
+            GetClientRect(handle, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
             return 1;
+        }
         case WM_SETREDRAW: {
             std::lock_guard<std::mutex> guard(lock);
             window->redraw = wParam != 0;

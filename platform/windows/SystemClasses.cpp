@@ -17,6 +17,7 @@ void registerSystemClasses(WindowManager& windows) {
     dialog.lpfnWndProc = dialogClassProcedure;
     dialog.cbWndExtra = DLGWINDOWEXTRA;
     dialog.lpszClassName = DIALOG_CLASS_NAME;
+    dialog.hbrBackground = reinterpret_cast<HBRUSH>(uintptr_t(5 + 1));  // the window colour
     windows.registerClass(dialog, true);
     for (const ControlClass& control : controlClasses()) {
         WNDCLASSW description{};
@@ -24,6 +25,7 @@ void registerSystemClasses(WindowManager& windows) {
         description.lpfnWndProc = control.procedure;
         description.cbWndExtra = control.windowExtra;
         description.lpszClassName = control.name;
+        description.hbrBackground = control.background;
         windows.registerClass(description, true);
     }
 }

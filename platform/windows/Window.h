@@ -13,6 +13,7 @@
 namespace platform {
 
 class Thread;
+class Surface;
 
 struct DialogState {
     DLGPROC procedure = nullptr;
@@ -54,7 +55,7 @@ struct Window {
     bool redraw = true;  // WM_SETREDRAW
     HFONT font = nullptr;
     std::unique_ptr<DialogState> dialog;
-    std::shared_ptr<void> surface;  // the top-level window's drawing surface (platform/gdi)
+    std::shared_ptr<Surface> surface;  // a top-level window's picture, which its children paint into too
 
     bool isTopLevel() const { return (style & WS_CHILD) == 0; }
 };

@@ -802,10 +802,7 @@ bool WindowManager::show(HWND handle, int command) {
                 if (command == SW_RESTORE || command == SW_SHOWNORMAL || command == SW_MAXIMIZE) window->minimized = false;
                 break;
         }
-        if (window->visible && !window->minimized) {
-            window->needsPaint = window->needsErase = true;
-            window->invalid = clientRect(*window);
-        }
+        if (window->visible && !window->minimized) invalidateTreeLocked(*window);
         if (topLevel) {
             bool leaving = !window->visible || window->minimized;
             if (leaving && (foreground_ == handle || window->thread->active == handle)) {
@@ -948,6 +945,20 @@ void WindowManager::invalidate(HWND handle, const RECT* rect, bool erase) {
         window->needsPaint = true;
         window->needsErase = window->needsErase || erase;
         kernel_.wake(*window->thread);
+        // Children paint over their parent, so they paint again after it.
+        for (HWND child : window->children) {
+            if (auto childWindow = table_.find(reinterpret_cast<uintptr_t>(child))) invalidateTreeLocked(*childWindow);
+        }
+    }
+}
+
+void WindowManager::invalidateTreeLocked(Window& window) {
+    if (window.destroyed || !window.visible) return;
+    window.needsPaint = window.needsErase = true;
+    window.invalid = clientRect(window);
+    if (window.thread) kernel_.wake(*window.thread);
+    for (HWND child : window.children) {
+        if (auto childWindow = table_.find(reinterpret_cast<uintptr_t>(child))) invalidateTreeLocked(*childWindow);
     }
 }
 

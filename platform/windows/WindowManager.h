@@ -80,6 +80,11 @@ public:
     bool enable(HWND handle, bool enable);
 
     // --- Painting ---
+    // A context on the window's part of its top-level window's surface; for painting, the
+    // update area is taken (validated) and reported through `update` and `erase`.
+    HDC windowContext(HWND handle, bool forPaint, RECT* update = nullptr, bool* erase = nullptr);
+    // The pictures of the windows on screen, back to front, each with its screen rectangle.
+    std::vector<std::pair<RECT, std::shared_ptr<Surface>>> visibleSurfaces();
     void invalidate(HWND handle, const RECT* rect, bool erase);
     void validate(HWND handle);
     // Called whenever what the screen shows may have changed.
@@ -102,6 +107,7 @@ private:
                         std::vector<std::pair<HWND, std::pair<WPARAM, LPARAM>>>& notices);
     void deliverActivation(std::vector<std::pair<HWND, std::pair<WPARAM, LPARAM>>>& notices);
     void logShow(const Window& window, int command);
+    void invalidateTreeLocked(Window& window);
 
     Device& device_;
     Kernel& kernel_;

@@ -79,6 +79,7 @@ std::vector<DepthCase> depthCases() {
     core.coreHeader = true;
     core.bitCount = 8;
     core.palette.assign(kPalette.begin(), kPalette.end());
+    core.palette.resize(256, 0x445566);  // this header has no colour count: the table is full
     cases.push_back({"8-bit old header", core, [](int x, int y) { return paletteIndex(x, y, 16); },
                      [](int x, int y) { return kPalette[paletteIndex(x, y, 16)]; }});
     return cases;

@@ -160,15 +160,17 @@ TEST_F(FillAndLineTest, ClipRectanglesLimitDrawingAndResetWithNullRegion) {
     HBRUSH red = CreateSolidBrush(kRed);
     RECT all{0, 0, 10, 10};
     FillRect(canvas.dc, &all, red);
-    EXPECT_EQ(gdi_test::rectText(canvas.inkBox(kWhite)), gdi_test::rectText(RECT{5, 2, 8, 8}));
     EXPECT_EQ(IntersectClipRect(canvas.dc, 0, 0, 1, 1), NULLREGION);
+    // GetPixel sees only the clip; lift it to look at the whole bitmap.
     EXPECT_EQ(SelectClipRgn(canvas.dc, nullptr), SIMPLEREGION);
+    EXPECT_EQ(gdi_test::rectText(canvas.inkBox(kWhite)), gdi_test::rectText(RECT{5, 2, 8, 8}));
     FillRect(canvas.dc, &all, red);
     EXPECT_EQ(canvas.countOther(all, kRed), 0);
     HRGN region = CreateRectRgn(1, 1, 3, 3);
     canvas.clear(kWhite);
     SelectClipRgn(canvas.dc, region);
     FillRect(canvas.dc, &all, red);
+    SelectClipRgn(canvas.dc, nullptr);
     EXPECT_EQ(gdi_test::rectText(canvas.inkBox(kWhite)), gdi_test::rectText(RECT{1, 1, 3, 3}));
     DeleteObject(region);
     DeleteObject(red);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Errors.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiApi.h"
 

@@ -136,7 +136,7 @@ std::vector<uint8_t> writePng(int width, int height, int depth, int type, bool i
 
 std::vector<uint8_t> makePalettePng(int width, int height) {
     return writePng(width, height, 8, PNG_COLOR_TYPE_PALETTE, false, [&] {
-        std::vector<std::vector<png_byte>> rows(size_t(height), std::vector<png_byte>(size_t(width)));
+        std::vector<std::vector<png_byte>> rows(static_cast<size_t>(height), std::vector<png_byte>(static_cast<size_t>(width)));
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) rows[size_t(y)][size_t(x)] = png_byte(x & 1);
         return rows;
@@ -145,7 +145,7 @@ std::vector<uint8_t> makePalettePng(int width, int height) {
 
 std::vector<uint8_t> makeGreyPng(int width, int height) {
     return writePng(width, height, 16, PNG_COLOR_TYPE_GRAY_ALPHA, true, [&] {
-        std::vector<std::vector<png_byte>> rows(size_t(height), std::vector<png_byte>(size_t(width) * 4));
+        std::vector<std::vector<png_byte>> rows(static_cast<size_t>(height), std::vector<png_byte>(static_cast<size_t>(width) * 4));
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 unsigned v = unsigned(x) * 4096;

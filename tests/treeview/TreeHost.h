@@ -135,6 +135,13 @@ public:
         if (!TreeView_GetItem(tree, &item)) return u"<none>";
         return buffer;
     }
+    // The text as plain ASCII (for Latin test texts); "-" for no node.
+    std::string name(HTREEITEM node) {
+        if (!node) return "-";
+        std::string out;
+        for (char16_t c : text(node)) out += char(c);
+        return out;
+    }
     UINT state(HTREEITEM node, UINT mask = 0xFFFFFFFFu) {
         TVITEMW item{};
         item.mask = TVIF_STATE;

@@ -146,6 +146,7 @@ TEST(TreeViewSelection, CollapsingOverTheCaretMovesItToTheCollapsedNode) {
         Sample s(host);
         TreeView_SelectItem(host.tree, s.f1);
         host.only = {TVN_SELCHANGEDW};
+        host.notices.clear();
         EXPECT_TRUE(TreeView_Expand(host.tree, s.R, TVE_COLLAPSE));
         EXPECT_EQ(host.next(nullptr, TVGN_CARET), s.R);
         EXPECT_EQ(host.notices, (std::vector<Notice>{{TVN_SELCHANGEDW, TVC_UNKNOWN, s.f1, 103, s.R, 100}}));
@@ -164,7 +165,7 @@ TEST(TreeViewSelection, DeletingTheCaretMovesItToANeighbour) {
         {"previous sibling when last", "b", "b", "F"},
         {"the parent when alone", "l1", "l1", "L"},
         {"a caret inside the deleted folder", "F", "f2", "b"},
-        {"the only top-level node left", "L", "L", "R"},
+        {"the previous top-level node", "L", "L", "R"},
         {"a caret elsewhere stays", "F", "a", "a"},
     };
     TestDevice phone;
@@ -216,6 +217,7 @@ TEST(TreeViewSelection, ArrowKeysWalkTheVisibleNodes) {
             TreeView_Expand(host.tree, s.L, TVE_EXPAND);
             TreeView_SelectItem(host.tree, s.a);
             host.only = {TVN_SELCHANGEDW};
+            host.notices.clear();
             size_t moves = 0;
             HTREEITEM before = s.a;
             for (UINT key : c.keys) {

@@ -1,0 +1,11 @@
+// GIF pictures as SHLoadImageFile reads them: by signature, then giflib's first frame.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gdi/ImageFiles.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    platform::decodeGif(data, size);
+    platform::decodeImage(data, size);
+    return 0;
+}

@@ -1,0 +1,11 @@
+// PNG pictures as SHLoadImageFile reads them: by signature, then libpng.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gdi/ImageFiles.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    platform::decodePng(data, size);
+    platform::decodeImage(data, size);
+    return 0;
+}

@@ -1,0 +1,46 @@
+#include "platform/shell/TitleBar.h"
+
+#include <string>
+
+#include "platform/gdi/GdiApi.h"
+#include "platform/kernel/Device.h"
+#include "platform/kernel/KernelApi.h"
+#include "platform/shell/ScreenLayout.h"
+#include "platform/windows/WindowManager.h"
+
+namespace platform {
+
+void drawTitleBar(HDC screen, Device& device) {
+    int width = device.config().screenWidth;
+    RECT bar{0, 0, width, titleBarHeight()};
+    HBRUSH background = CreateSolidBrush(RGB(0x10, 0x3C, 0x8C));
+    FillRect(screen, &bar, background);
+    DeleteObject(background);
+
+    std::u16string title;
+    if (HWND foreground = device.windows().foreground()) {
+        if (auto window = device.windows().find(foreground)) title = window->text;
+    }
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char16_t clock[6] = {char16_t(u'0' + now.wHour / 10), char16_t(u'0' + now.wHour % 10), u':',
+                         char16_t(u'0' + now.wMinute / 10), char16_t(u'0' + now.wMinute % 10), 0};
+
+    LOGFONTW face{};
+    face.lfHeight = -12 * device.config().dpi / 96;
+    face.lfWeight = 700;
+    const char16_t name[] = u"宋体";
+    for (size_t i = 0; i < sizeof name / sizeof name[0]; ++i) face.lfFaceName[i] = name[i];
+    HFONT font = CreateFontIndirectW(&face);
+    HGDIOBJ old = SelectObject(screen, font);
+    SetBkMode(screen, TRANSPARENT);
+    SetTextColor(screen, RGB(0xFF, 0xFF, 0xFF));
+    RECT text{4, 0, width - 4, bar.bottom};
+    DrawTextW(screen, clock, -1, &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    text.right -= 40 * device.config().dpi / 96;
+    DrawTextW(screen, title.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(screen, old);
+    DeleteObject(font);
+}
+
+}  // namespace platform

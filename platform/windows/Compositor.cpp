@@ -1,0 +1,36 @@
+#include "platform/windows/Compositor.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/GdiApi.h"
+#include "platform/gdi/GdiRuntime.h"
+#include "platform/gdi/Surface.h"
+#include "platform/kernel/Device.h"
+#include "platform/shell/TitleBar.h"
+#include "platform/windows/WindowManager.h"
+
+namespace platform {
+
+std::shared_ptr<Surface> composeScreen(Device& device) {
+    const DeviceConfig& config = device.config();
+    auto screen = Surface::create(config.screenWidth, config.screenHeight, 0);
+    if (!screen) return nullptr;
+    for (auto& [rect, picture] : device.windows().visibleSurfaces()) {
+        int left = std::max<LONG>(0, rect.left), top = std::max<LONG>(0, rect.top);
+        int right = std::min<LONG>(screen->width(), rect.left + picture->width());
+        int bottom = std::min<LONG>(screen->height(), rect.top + picture->height());
+        for (int y = top; y < bottom; ++y) {
+            const uint32_t* from = picture->row(y - rect.top) + (left - rect.left);
+            std::memcpy(screen->row(y) + left, from, size_t(std::max(0, right - left)) * sizeof(uint32_t));
+        }
+    }
+    HDC dc = createSurfaceDC(screen, POINT{0, 0}, screen->bounds());
+    if (dc) {
+        drawTitleBar(dc, device);
+        releaseSurfaceDC(dc);
+    }
+    return screen;
+}
+
+}  // namespace platform
