@@ -69,12 +69,20 @@ bool runTreeKey(AppCore& core, WPARAM virtualKey) {
 
 LRESULT treeViewProc(AppCore& core, HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CONTEXTMENU:
-        // A request on a node (its icon, label or state icon, by TVM_HITTEST at the point of
-        // lParam) selects that node and opens the editor's context menu there; on empty tree space
-        // nothing happens. Either way the tree view then gets the message. The hit test joins
-        // here with the tree view's item messages.
+    case WM_CONTEXTMENU: {
+        // A request on a node (its icon, label or state icon) selects it first; on empty tree
+        // space nothing happens. Either way the tree view then gets the message too.
+        POINT screenPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        TVHITTESTINFO hit{};
+        hit.pt = screenPoint;
+        ScreenToClient(tree, &hit.pt);
+        SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+        if (hit.flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)) {
+            SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(hit.hItem));
+            // The editor's context menu opens here at screenPoint, with the editor commands.
+        }
         break;
+    }
     case WM_GETDLGCODE:
         return DLGC_WANTALLKEYS;  // the dialog manager leaves every key to the tree
     case WM_KEYDOWN:

@@ -27,15 +27,16 @@ void paint(HWND window) {
         bar->left = left;
         bar->right = right;
     }
-    if (HDC dc = GetDC(window)) {
+    PAINTSTRUCT painting{};
+    HDC dc = BeginPaint(window, &painting);
+    if (dc) {
         RECT client{};
         GetClientRect(window, &client);
         SetBkMode(dc, TRANSPARENT);
         DrawTextW(dc, left.c_str(), int(left.size()), &client, DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
         DrawTextW(dc, right.c_str(), int(right.size()), &client, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE);
-        ReleaseDC(window, dc);
     }
-    ValidateRect(window, nullptr);
+    EndPaint(window, &painting);
 }
 
 LRESULT CALLBACK homeScreenProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

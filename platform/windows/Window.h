@@ -47,6 +47,7 @@ struct Window {
     std::map<int, LONG_PTR> extra;  // the class's window extra bytes, by offset
     bool visible = false;
     bool minimized = false;
+    bool shownBefore = false;  // the first show, like a restore, tells the window its size again
     bool destroying = false;
     bool destroyed = false;
     bool needsPaint = false;

@@ -783,9 +783,12 @@ bool WindowManager::show(HWND handle, int command) {
     bool showing = command != SW_HIDE;
     if (showing != wasVisible) call(window, WM_SHOWWINDOW, showing ? TRUE : FALSE, 0);
     std::vector<std::pair<HWND, std::pair<WPARAM, LPARAM>>> notices;
+    bool sizeAgain = false;
+    RECT client{};
     {
         std::unique_lock<std::mutex> lock(kernel_.mutex);
         if (window->destroyed) return wasVisible;
+        bool wasMinimized = window->minimized;
         switch (command) {
             case SW_HIDE:
                 window->visible = false;
@@ -802,7 +805,12 @@ bool WindowManager::show(HWND handle, int command) {
                 if (command == SW_RESTORE || command == SW_SHOWNORMAL || command == SW_MAXIMIZE) window->minimized = false;
                 break;
         }
-        if (window->visible && !window->minimized) invalidateTreeLocked(*window);
+        if (window->visible && !window->minimized) {
+            invalidateTreeLocked(*window);
+            sizeAgain = !window->shownBefore || wasMinimized;
+            window->shownBefore = true;
+            client = clientRect(*window);
+        }
         if (topLevel) {
             bool leaving = !window->visible || window->minimized;
             if (leaving && (foreground_ == handle || window->thread->active == handle)) {
@@ -814,6 +822,10 @@ bool WindowManager::show(HWND handle, int command) {
                 activateLocked(lock, handle, true, notices);
             }
         }
+    }
+    if (sizeAgain) {
+        call(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+        call(window, WM_MOVE, 0, MAKELPARAM(window->rect.left, window->rect.top));
     }
     deliverActivation(notices);
     screenChanged();

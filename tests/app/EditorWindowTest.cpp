@@ -79,6 +79,47 @@ TEST_F(EditorTree, TreeViewIsSubclassedByTheEditorProcedure) {
     EXPECT_EQ(windowText(tree), u"Menus");
 }
 
+HTREEITEM insertNode(HWND tree, const char16_t* text) {
+    std::u16string label(text);
+    TVINSERTSTRUCTW insert{};
+    insert.hParent = TVI_ROOT;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = label.data();
+    return TreeView_InsertItem(tree, &insert);
+}
+
+TEST_F(EditorTree, ContextRequestOnANodeSelectsItAndOnEmptySpaceChangesNothing) {
+    start(u"");
+    HWND editor = findWindow(u"Dialog", u"Pomodan");
+    ASSERT_NE(editor, nullptr);
+    HWND tree = GetDlgItem(editor, TreeId);
+    HTREEITEM one = insertNode(tree, u"One");
+    HTREEITEM two = insertNode(tree, u"Two");
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    RECT label{};
+    ASSERT_TRUE(TreeView_GetItemRect(tree, two, &label, TRUE));
+    RECT client{};
+    GetClientRect(tree, &client);
+    struct Case {
+        POINT clientPoint;
+        HTREEITEM expectedSelection;
+    } cases[] = {
+        {{(label.left + label.right) / 2, (label.top + label.bottom) / 2}, two},  // on the label
+        {{client.right / 2, client.bottom - 3}, one},  // below the last node
+    };
+    for (const Case& c : cases) {
+        TreeView_SelectItem(tree, one);
+        POINT screen = c.clientPoint;
+        ClientToScreen(tree, &screen);
+        SendMessageW(tree, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree), MAKELPARAM(screen.x, screen.y));
+        idle();
+        EXPECT_EQ(TreeView_GetSelection(tree), c.expectedSelection)
+            << "at " << c.clientPoint.x << "," << c.clientPoint.y;
+    }
+}
+
 TEST_F(EditorTree, PopupHostIsNeverVisibleAndHasNoTitle) {
     start(u"");
     start(u"-showmenu");

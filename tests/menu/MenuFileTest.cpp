@@ -133,9 +133,9 @@ TEST(MenuFile, ADamagedFileStopsTheLoadKeepingWhatWasRead) {
         {"only an end marker", end(), ""},
     };
     ASSERT_EQ(largest.size(), 652u);
-    // Length 8 is a record with a kind and no texts: it reads as an empty entry, and what
-    // follows it is then out of step and stops the load further on.
-    cases[9].tree = "M(1,3)[Go(0,0,\\a.exe) (0,0)]";
+    // Length 8 is a record with a kind and no texts: the next four bytes (the following
+    // record's length, 36) read as its kind, and the reader, out of step, stops soon after.
+    cases[9].tree = "M(1,3)[Go(0,0,\\a.exe) (36,0)]";
     TestDevice phone;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,14 +189,15 @@ TEST(MenuFile, ANewDeviceGetsBothDefaultMenusWrittenAtOnce) {
     EXPECT_EQ(getFile(phone, RightFile), defaultRight(true));
     EXPECT_EQ(getFile(phone, LeftFile), DefaultLeft);
 
-    // Read again on the next start: the same menus, the left one first when asked so.
+    // Read again on the next start: the same menus, the left one first when asked so; read
+    // from the file, a shortcut has picture 0 until its icon is looked up.
     phone.run([&] {
         MenuHost m;
         m.tree->loadMenus(Left);
         shape = m.dump();
     });
-    EXPECT_EQ(shape, std::string("Lomodan(1,3)[Pomodan编辑界面(0,3,") + ProgramPath +
-                         ")] | Pomodan(1,3)[Pomodan编辑界面(0,3," + ProgramPath +
+    EXPECT_EQ(shape, std::string("Lomodan(1,3)[Pomodan编辑界面(0,0,") + ProgramPath +
+                         ")] | Pomodan(1,3)[Pomodan编辑界面(0,0," + ProgramPath +
                          ") 联系人(0,0,\\Windows\\Start Menu\\Contacts.lnk)]");
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "menu/MenuItem.h"
+#include "menu/MenuKey.h"
 #include "menu/OwnedString.h"
 #include "menu/ToolCode.h"
 #include "tests/menu/MenuBytes.h"

@@ -1,0 +1,151 @@
+// Feeds arbitrary bytes to the menu-file reader, on a device, into a real tree view. Whatever it
+// reads must write out as a file that reads back whole and writes again to the very same bytes,
+// and every entry it made must be destroyed exactly once when the tree goes.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "menu/MenuTree.h"
+#include "platform/kernel/Device.h"
+#include "platform/windows.h"
+#include "resources/ResourceImage.h"
+#include "sim/DeviceFolder.h"
+#include "sim/Phone.h"
+
+namespace {
+
+const char16_t* const InputPath = u"\\Program Files\\Pomodan\\fuzz.menu";
+const char16_t* const FirstCopy = u"\\Program Files\\Pomodan\\first.menu";
+const char16_t* const SecondCopy = u"\\Program Files\\Pomodan\\second.menu";
+
+struct Input {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+Input input;
+std::set<MenuItem*> live;  // items made by the reader and not yet destroyed
+
+void fail(const char* what) {
+    std::fprintf(stderr, "menu_file: %s\n", what);
+    std::abort();
+}
+
+LRESULT CALLBACK hostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFY) {
+        const auto* view = reinterpret_cast<const NMTREEVIEWW*>(lParam);
+        if (view->hdr.code == TVN_DELETEITEMW && view->itemOld.lParam) {
+            auto* item = reinterpret_cast<MenuItem*>(view->itemOld.lParam);
+            if (!live.erase(item)) fail("an entry was destroyed twice, or one never made");
+            delete item;
+        }
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+std::vector<uint8_t> readDeviceFile(const char16_t* path) {
+    std::vector<uint8_t> bytes;
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) fail("a written menu file cannot be opened");
+    uint8_t chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    CloseHandle(file);
+    return bytes;
+}
+
+// Every item of the tree into `live`; false when one is met twice.
+bool collect(HWND tree, HTREEITEM node) {
+    for (HTREEITEM at = node; at; at = TreeView_GetNextSibling(tree, at)) {
+        TVITEMW item{};
+        item.mask = TVIF_PARAM;
+        item.hItem = at;
+        TreeView_GetItem(tree, &item);
+        if (item.lParam && !live.insert(reinterpret_cast<MenuItem*>(item.lParam)).second) return false;
+        if (!collect(tree, TreeView_GetChild(tree, at))) return false;
+    }
+    return true;
+}
+
+// Loads `path` into a fresh tree view, writes the root to `copy`; returns the bytes written.
+std::vector<uint8_t> loadAndSave(const char16_t* path, const char16_t* copy) {
+    HWND parent = CreateWindowExW(0, u"FuzzHost", u"", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
+    HWND tree = CreateWindowExW(0, WC_TREEVIEW, u"", WS_CHILD | TVS_HASBUTTONS, 0, 0, 200, 200, parent,
+                                reinterpret_cast<HMENU>(1007), nullptr, nullptr);
+    std::vector<uint8_t> bytes;
+    {
+        MenuTree menus(parent, tree);
+        HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr);
+        if (file == INVALID_HANDLE_VALUE) fail("the input cannot be opened");
+        menus.roots[Right] = menus.readLevel(file, TVI_ROOT);
+        CloseHandle(file);
+        if (!collect(tree, TreeView_GetRoot(tree))) fail("one entry is held by two nodes");
+        if (!menus.writeMenuFile(copy, menus.rightRoot())) fail("the menu cannot be written");
+        bytes = readDeviceFile(copy);
+    }
+    // Nodes outside the root (further top-level records) go with the window.
+    DestroyWindow(parent);
+    if (!live.empty()) fail("an entry outlived its node");
+    return bytes;
+}
+
+void runInput() {
+    HANDLE file = CreateFileW(InputPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    if (file == INVALID_HANDLE_VALUE || (input.size && !WriteFile(file, input.data, DWORD(input.size), &written, nullptr)))
+        fail("the input cannot be put on the device");
+    CloseHandle(file);
+    std::vector<uint8_t> first = loadAndSave(InputPath, FirstCopy);
+    std::vector<uint8_t> second = loadAndSave(FirstCopy, SecondCopy);
+    if (first != second) fail("a written menu reads back different");
+}
+
+int WINAPI entry(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSW description{};
+        description.lpfnWndProc = hostProcedure;
+        description.lpszClassName = u"FuzzHost";
+        RegisterClassW(&description);
+        registered = true;
+    }
+    runInput();
+    return 0;
+}
+
+// One device for the whole run, its folder removed at the end.
+struct FuzzDevice {
+    FuzzDevice() {
+        char pattern[] = "/tmp/pomodan-fuzz-XXXXXX";
+        folder = mkdtemp(pattern);
+        std::string error;
+        if (!sim::DeviceFolder::prepare(folder, false, &error)) fail(error.c_str());
+        platform::DeviceConfig config;
+        config.folder = folder;
+        device = std::make_unique<platform::Device>(config);
+        device->install({sim::Phone::programPath, entry, pomoResources()});
+        if (!device->boot(&error)) fail(error.c_str());
+    }
+    ~FuzzDevice() {
+        device.reset();
+        std::string command = "rm -rf '" + folder + "'";
+        (void)std::system(command.c_str());
+    }
+    std::string folder;
+    std::unique_ptr<platform::Device> device;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static FuzzDevice phone;
+    input = {data, size};
+    phone.device->startProcess(sim::Phone::programPath, u"");
+    phone.device->waitIdle();
+    return 0;
+}

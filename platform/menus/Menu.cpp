@@ -1,0 +1,100 @@
+#include "platform/menus/Menu.h"
+
+#include <atomic>
+
+#include "platform/menus/MenuApi.h"
+
+namespace platform {
+
+namespace {
+std::atomic<MenuRegistry*> instance{nullptr};
+std::mutex instanceMutex;
+constexpr int kMaxSearchDepth = 32;  // sub-menus may be attached in a cycle
+}  // namespace
+
+bool MenuEntry::separator() const { return (type & MF_SEPARATOR) != 0; }
+
+bool MenuEntry::ownerDrawn() const { return (type & MF_OWNERDRAW) != 0; }
+
+bool MenuEntry::grayed() const { return (state & (MF_GRAYED | MF_DISABLED)) != 0; }
+
+HMENU MenuRegistry::create(bool popup) {
+    auto menu = std::make_shared<Menu>();
+    menu->popup = popup;
+    return reinterpret_cast<HMENU>(table_.add(std::move(menu)));
+}
+
+bool MenuRegistry::destroy(HMENU handle) {
+    std::shared_ptr<Menu> menu = table_.remove(reinterpret_cast<uintptr_t>(handle));
+    if (!menu) return false;
+    std::vector<HMENU> attached;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        for (const MenuEntry& entry : menu->entries)
+            if (entry.subMenu) attached.push_back(entry.subMenu);
+        menu->entries.clear();
+    }
+    // A sub-menu destroyed before (or attached twice) is simply stale by now.
+    for (HMENU sub : attached) destroy(sub);
+    return true;
+}
+
+bool MenuRegistry::exists(HMENU handle) { return table_.find(reinterpret_cast<uintptr_t>(handle)) != nullptr; }
+
+std::optional<std::vector<MenuEntry>> MenuRegistry::entries(HMENU handle) {
+    std::lock_guard<std::mutex> guard(mutex);
+    std::shared_ptr<Menu> menu = findLocked(handle);
+    if (!menu) return std::nullopt;
+    return menu->entries;
+}
+
+std::shared_ptr<Menu> MenuRegistry::findLocked(HMENU handle) {
+    return table_.find(reinterpret_cast<uintptr_t>(handle));
+}
+
+std::optional<MenuRegistry::Place> MenuRegistry::locateLocked(HMENU handle, UINT item, bool byPosition) {
+    std::shared_ptr<Menu> menu = findLocked(handle);
+    if (!menu) return std::nullopt;
+    if (byPosition) {
+        if (item >= menu->entries.size()) return std::nullopt;
+        return Place{menu, item};
+    }
+    return byCommandLocked(menu, item, 0);
+}
+
+std::optional<MenuRegistry::Place> MenuRegistry::byCommandLocked(const std::shared_ptr<Menu>& menu, UINT id,
+                                                                 int depth) {
+    if (depth > kMaxSearchDepth) return std::nullopt;
+    for (size_t i = 0; i < menu->entries.size(); ++i) {
+        const MenuEntry& entry = menu->entries[i];
+        if (!entry.subMenu && !entry.separator() && entry.id == id) return Place{menu, i};
+    }
+    for (size_t i = 0; i < menu->entries.size(); ++i) {
+        const MenuEntry& entry = menu->entries[i];
+        if (!entry.subMenu) continue;
+        if (entry.id == id && id != 0) return Place{menu, i};
+        if (auto sub = findLocked(entry.subMenu)) {
+            if (auto found = byCommandLocked(sub, id, depth + 1)) return found;
+        }
+    }
+    return std::nullopt;
+}
+
+MenuRegistry& menus() {
+    MenuRegistry* current = instance.load(std::memory_order_acquire);
+    if (current) return *current;
+    std::lock_guard<std::mutex> guard(instanceMutex);
+    current = instance.load(std::memory_order_relaxed);
+    if (!current) {
+        current = new MenuRegistry();
+        instance.store(current, std::memory_order_release);
+    }
+    return *current;
+}
+
+void resetMenus() {
+    std::lock_guard<std::mutex> guard(instanceMutex);
+    delete instance.exchange(nullptr, std::memory_order_acq_rel);
+}
+
+}  // namespace platform

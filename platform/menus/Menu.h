@@ -1,0 +1,75 @@
+// Menus as the platform keeps them: each menu a list of entries, named by an opaque handle from a
+// table with generations, so a destroyed menu's handle finds nothing and calls on it fail cleanly.
+//
+// The running device owns one registry: menus() makes it on first use and resetMenus() (when
+// the device shuts down) drops every menu, so the next device starts clean.
+//
+// Lock order: the registry's mutex is a leaf lock; no message is sent while it is held.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Types.h"
+#include "platform/handles/HandleTable.h"
+
+namespace platform {
+
+struct MenuEntry {
+    UINT type = 0;   // MFT_ bits: MF_SEPARATOR, MF_OWNERDRAW, MF_BITMAP, breaks
+    UINT state = 0;  // MFS_ bits: MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_HILITE, MF_DEFAULT
+    UINT id = 0;     // the command
+    HMENU subMenu = nullptr;
+    std::u16string text;
+    ULONG_PTR data = 0;  // the item data; for owner-drawn entries what AppendMenuW was given as text
+
+    bool separator() const;
+    bool ownerDrawn() const;
+    bool opensSubMenu() const { return subMenu != nullptr; }
+    bool grayed() const;
+};
+
+struct Menu {
+    bool popup = true;  // CreatePopupMenu; false for CreateMenu
+    std::vector<MenuEntry> entries;
+};
+
+class MenuRegistry {
+public:
+    MenuRegistry() = default;
+    MenuRegistry(const MenuRegistry&) = delete;
+    MenuRegistry& operator=(const MenuRegistry&) = delete;
+
+    HMENU create(bool popup);
+    // Destroys the menu and the sub-menus still attached to it; false for a stale handle.
+    bool destroy(HMENU menu);
+    bool exists(HMENU menu);
+
+    // A copy of the menu's entries; nothing for a stale handle.
+    std::optional<std::vector<MenuEntry>> entries(HMENU menu);
+
+    // Where an entry lives: its menu and index. By command the sub-menus are searched too, as
+    // on the phone.
+    struct Place {
+        std::shared_ptr<Menu> menu;
+        size_t index = 0;
+        MenuEntry& entry() const { return menu->entries[index]; }
+    };
+    // Both need `mutex` held by the caller.
+    std::shared_ptr<Menu> findLocked(HMENU menu);
+    std::optional<Place> locateLocked(HMENU menu, UINT item, bool byPosition);
+
+    std::mutex mutex;  // every menu's entries
+
+private:
+    std::optional<Place> byCommandLocked(const std::shared_ptr<Menu>& menu, UINT id, int depth);
+    HandleTable<Menu> table_{0x4D};
+};
+
+MenuRegistry& menus();
+void resetMenus();
+
+}  // namespace platform
