@@ -7,7 +7,7 @@ namespace sim {
 std::string CommandLine::usage() {
     return "usage: pomodan-phone --headless --device DIR [--new] [--screen WxH] [--dpi N] [--os-major N]\n"
            "                     [--tick N] --script FILE [--log FILE]\n"
-           "       pomodan-phone [--device DIR] [--new] [--screen WxH] [--dpi N] [--os-major N]\n"
+           "       pomodan-phone [--device DIR] [--new] [--screen WxH] [--dpi N] [--os-major N] [--zoom N]\n"
            "\n"
            "  --headless       run the script FILE in virtual time, then write the event log\n"
            "  --device DIR     the device folder (default " +
@@ -19,7 +19,8 @@ std::string CommandLine::usage() {
            "  --os-major N     the platform's major version (5)\n"
            "  --tick N         the tick count at boot (0)\n"
            "  --script FILE    the scenario script\n"
-           "  --log FILE       where the event log goes (standard output)\n";
+           "  --log FILE       where the event log goes (standard output)\n"
+           "  --zoom N         the desk window's scale, 1 to 6 (2)\n";
 }
 
 bool CommandLine::parse(const std::vector<std::string>& arguments, CommandLine* out, std::string* error) {
@@ -46,6 +47,14 @@ bool CommandLine::parse(const std::vector<std::string>& arguments, CommandLine* 
             if (!value(&out->run.script)) return false;
         } else if (flag == "--log") {
             if (!value(&out->run.log)) return false;
+        } else if (flag == "--zoom") {
+            std::string text;
+            if (!value(&text)) return false;
+            if (text.size() != 1 || text[0] < '1' || text[0] > '6') {
+                *error = "--zoom takes a whole number from 1 to 6";
+                return false;
+            }
+            out->zoom = text[0] - '0';
         } else {
             bool known = false;
             bool hasValue = i + 1 < arguments.size();

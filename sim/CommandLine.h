@@ -11,6 +11,7 @@ namespace sim {
 struct CommandLine {
     bool headless = false;
     bool help = false;
+    int zoom = 2;  // the desk window's scale
     ScenarioRunner::Options run;  // the device options and, headless, the script and log
 
     static std::string usage();

@@ -6,15 +6,24 @@
 
 #include "sim/CommandLine.h"
 #include "sim/ScenarioRunner.h"
+#if POMODAN_HAVE_SDL
+#include "sim/desk/DeskWindow.h"
+#endif
 
 namespace {
 
-// The desk window plugs in here (sim/desk/).
 int runOnDesk(const sim::CommandLine& command) {
-    std::cerr << "pomodan-phone: the desk window is not built yet. Run a scenario instead:\n"
+#if POMODAN_HAVE_SDL
+    sim::DeskOptions options;
+    options.phone = command.run.phone;
+    options.zoom = command.zoom;
+    return sim::runDesk(options);
+#else
+    std::cerr << "pomodan-phone: this build has no desk window (SDL2 was missing). Run a scenario instead:\n"
               << "  ./pomodan --headless --device " << command.run.phone.folder
               << " --script FILE [--log FILE]\n";
     return 1;
+#endif
 }
 
 }  // namespace

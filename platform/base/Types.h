@@ -30,6 +30,7 @@ typedef LONG HRESULT;
 typedef DWORD COLORREF;
 typedef WORD ATOM;
 typedef void* LPVOID;
+typedef void* PVOID;
 typedef const void* LPCVOID;
 typedef BYTE* LPBYTE;
 typedef DWORD* LPDWORD;

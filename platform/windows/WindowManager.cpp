@@ -13,8 +13,6 @@ namespace platform {
 
 namespace {
 
-std::u16string text(LPCWSTR value) { return value ? std::u16string(value) : std::u16string(); }
-
 bool isAtom(LPCWSTR name) { return IS_INTRESOURCE(name); }
 
 }  // namespace

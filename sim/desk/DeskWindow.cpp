@@ -1,0 +1,341 @@
+#include "sim/desk/DeskWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <map>
+#include <set>
+
+#include "platform/gdi/GdiApi.h"
+#include "platform/gdi/GdiRuntime.h"
+#include "platform/gdi/PngWriter.h"
+#include "platform/gdi/Surface.h"
+#include "platform/kernel/Device.h"
+#include "platform/windows/WindowManager.h"
+#include "sim/desk/PhoneBody.h"
+
+namespace sim {
+
+namespace {
+
+Uint32 screenChangedEvent = 0;
+
+struct KeyBinding {
+    SDL_Keycode key;
+    bool shift;  // only with Shift held (the * and # of a keyboard's digit row)
+    UINT virtualKey;
+};
+
+const KeyBinding keyboardKeys[] = {
+    {SDLK_F1, false, 0x70},       {SDLK_F2, false, 0x71},       {SDLK_F3, false, 0x72},
+    {SDLK_F4, false, 0x73},       {SDLK_ESCAPE, false, 0x1B},   {SDLK_BACKSPACE, false, 0x1B},
+    {SDLK_HOME, false, 0x5B},     {SDLK_UP, false, 0x26},       {SDLK_DOWN, false, 0x28},
+    {SDLK_LEFT, false, 0x25},     {SDLK_RIGHT, false, 0x27},    {SDLK_RETURN, false, 0x0D},
+    {SDLK_KP_ENTER, false, 0x0D}, {SDLK_F8, false, 0x77},       {SDLK_KP_MULTIPLY, false, 0x77},
+    {SDLK_8, true, 0x77},         {SDLK_F9, false, 0x78},       {SDLK_3, true, 0x78},
+    {SDLK_PLUS, false, 0x75},     {SDLK_EQUALS, false, 0x75},   {SDLK_KP_PLUS, false, 0x75},
+    {SDLK_MINUS, false, 0x76},    {SDLK_KP_MINUS, false, 0x76}, {SDLK_F10, false, 0x79},
+};
+
+UINT virtualKeyOf(const SDL_Keysym& key) {
+    bool shift = (key.mod & KMOD_SHIFT) != 0;
+    for (const KeyBinding& binding : keyboardKeys) {
+        if (binding.key == key.sym && binding.shift == shift) return binding.virtualKey;
+    }
+    if (!shift && key.sym >= SDLK_0 && key.sym <= SDLK_9) return UINT('0' + (key.sym - SDLK_0));
+    if (key.sym >= SDLK_KP_1 && key.sym <= SDLK_KP_9) return UINT('1' + (key.sym - SDLK_KP_1));
+    if (key.sym == SDLK_KP_0) return '0';
+    return 0;
+}
+
+class Desk {
+public:
+    Desk(const DeskOptions& options) : options_(options) {}
+
+    int run();
+
+private:
+    bool startPhone(std::string* error);
+    void drawFrame();
+    void drawBody(HDC dc);
+    void drawLegend(HDC dc);
+    void press(UINT virtualKey, bool down);
+    void saveScreenshot();
+    const BodyKey* keyAt(int x, int y) const;
+
+    DeskOptions options_;
+    std::unique_ptr<Phone> phone_;
+    PhoneBodyLayout body_{};
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::set<UINT> held_;
+    UINT mouseKey_ = 0;
+    bool legend_ = false;
+    bool liveLog_ = false;
+    std::string notice_;
+    std::chrono::steady_clock::time_point noticeUntil_;
+};
+
+bool Desk::startPhone(std::string* error) {
+    PhoneOptions options = options_.phone;
+    options.device.realTimeClock = true;
+    phone_ = std::make_unique<Phone>(options);
+    if (!phone_->boot(error)) return false;
+    phone_->device().windows().setScreenChangedListener([] {
+        SDL_Event event{};
+        event.type = screenChangedEvent;
+        SDL_PushEvent(&event);
+    });
+    phone_->device().log().setListener([this](const std::string& line) {
+        if (liveLog_) std::cout << line << std::endl;
+    });
+    return true;
+}
+
+const BodyKey* Desk::keyAt(int x, int y) const {
+    int zoom = options_.zoom;
+    for (const BodyKey& key : body_.keys) {
+        if (x >= key.area.left * zoom && x < key.area.right * zoom && y >= key.area.top * zoom &&
+            y < key.area.bottom * zoom)
+            return &key;
+    }
+    return nullptr;
+}
+
+void Desk::press(UINT virtualKey, bool down) {
+    if (!virtualKey || !phone_ || !phone_->running()) return;
+    if (down) {
+        if (!held_.insert(virtualKey).second) return;  // the host's own repeat: the phone repeats itself
+    } else if (!held_.erase(virtualKey)) {
+        return;
+    }
+    phone_->device().keyEvent(virtualKey, down);
+    drawFrame();
+}
+
+void Desk::saveScreenshot() {
+    char name[64];
+    std::time_t now = std::time(nullptr);
+    std::strftime(name, sizeof name, "pomodan-%Y%m%d-%H%M%S.png", std::localtime(&now));
+    std::string error;
+    if (phone_->device().screenshot(name, &error)) notice_ = std::string("screenshot saved as ") + name;
+    else notice_ = "screenshot failed: " + error;
+    noticeUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    SDL_SetWindowTitle(window_, ("Pomodan phone — " + notice_).c_str());
+}
+
+HFONT makeFont(int pixels, bool bold) {
+    LOGFONTW face{};
+    face.lfHeight = -pixels;
+    face.lfWeight = bold ? 700 : 400;
+    const char16_t name[] = u"宋体";
+    for (size_t i = 0; i < sizeof name / sizeof name[0]; ++i) face.lfFaceName[i] = name[i];
+    return CreateFontIndirectW(&face);
+}
+
+void Desk::drawBody(HDC dc) {
+    int zoom = options_.zoom;
+    auto scaled = [zoom](RECT r) { return RECT{r.left * zoom, r.top * zoom, r.right * zoom, r.bottom * zoom}; };
+    RECT all{0, 0, body_.width * zoom, body_.height * zoom};
+    HBRUSH desk = CreateSolidBrush(RGB(0x30, 0x33, 0x38));
+    FillRect(dc, &all, desk);
+    DeleteObject(desk);
+    RECT shell{26 * zoom, 4 * zoom, body_.width * zoom - 4 * zoom, body_.height * zoom - 4 * zoom};
+    HBRUSH casing = CreateSolidBrush(RGB(0x1E, 0x1F, 0x24));
+    FillRect(dc, &shell, casing);
+    DeleteObject(casing);
+    HFONT font = makeFont(11 * zoom, false);
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0x9A, 0xA0, 0xAA));
+    RECT brand{shell.left, 12 * zoom, shell.right, 36 * zoom};
+    DrawTextW(dc, u"POMODAN", -1, &brand, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    for (const BodyKey& key : body_.keys) {
+        bool down = held_.count(key.virtualKey) > 0;
+        COLORREF face = RGB(0x4A, 0x4E, 0x58);
+        if (key.virtualKey == 0x72) face = RGB(0x2E, 0x7D, 0x32);
+        if (key.virtualKey == 0x73) face = RGB(0xB7, 0x1C, 0x1C);
+        if (key.virtualKey == 0x0D) face = RGB(0x60, 0x66, 0x74);
+        if (down) face = RGB(0x8A, 0xB4, 0xF8);
+        HBRUSH brush = CreateSolidBrush(face);
+        RECT area = scaled(key.area);
+        FillRect(dc, &area, brush);
+        DeleteObject(brush);
+        SetTextColor(dc, down ? RGB(0, 0, 0) : RGB(0xEE, 0xEE, 0xEE));
+        DrawTextW(dc, key.label.c_str(), -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+void Desk::drawLegend(HDC dc) {
+    int zoom = options_.zoom;
+    RECT panel{body_.screen.left * zoom, body_.screen.top * zoom, body_.screen.right * zoom,
+               body_.screen.bottom * zoom};
+    HBRUSH background = CreateSolidBrush(RGB(0xFF, 0xFB, 0xE6));
+    FillRect(dc, &panel, background);
+    DeleteObject(background);
+    HFONT font = makeFont(12 * zoom, false);
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0x20, 0x20, 0x20));
+    RECT heading = panel;
+    InflateRect(&heading, -6 * zoom, -4 * zoom);
+    DrawTextW(dc, u"Keys on the keyboard (Tab hides)", -1, &heading, DT_LEFT | DT_NOPREFIX | DT_SINGLELINE);
+    // Two columns of "phone key  keyboard key".
+    int rows = int(body_.keys.size() + 1) / 2;
+    int lineHeight = 14 * zoom;
+    int columnWidth = (panel.right - panel.left) / 2;
+    for (size_t i = 0; i < body_.keys.size(); ++i) {
+        const BodyKey& key = body_.keys[i];
+        int column = int(i) / rows, row = int(i) % rows;
+        RECT line{panel.left + 6 * zoom + column * columnWidth, panel.top + 22 * zoom + row * lineHeight,
+                  panel.left + (column + 1) * columnWidth, panel.top + 22 * zoom + (row + 1) * lineHeight};
+        std::u16string text = key.label + u"  ";
+        for (char c : key.keyboard) text += char16_t(c);
+        DrawTextW(dc, text.c_str(), -1, &line, DT_LEFT | DT_NOPREFIX | DT_SINGLELINE);
+    }
+    RECT footer{panel.left + 6 * zoom, panel.bottom - 18 * zoom, panel.right, panel.bottom};
+    DrawTextW(dc, u"F11 screenshot   F12 event log", -1, &footer, DT_LEFT | DT_NOPREFIX | DT_SINGLELINE);
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+void Desk::drawFrame() {
+    int zoom = options_.zoom;
+    int width = body_.width * zoom, height = body_.height * zoom;
+    auto frame = platform::Surface::create(width, height, 0);
+    if (!frame) return;
+    HDC dc = platform::createSurfaceDC(frame, POINT{0, 0}, frame->bounds());
+    drawBody(dc);
+    // The device's screen, each pixel a zoom-by-zoom block.
+    if (auto screen = phone_->device().screen()) {
+        for (int y = 0; y < screen->height(); ++y) {
+            const uint32_t* from = screen->row(y);
+            for (int dy = 0; dy < zoom; ++dy) {
+                int row = (body_.screen.top + y) * zoom + dy;
+                if (row >= height) break;
+                uint32_t* to = frame->row(row) + body_.screen.left * zoom;
+                for (int x = 0; x < screen->width(); ++x)
+                    for (int dx = 0; dx < zoom; ++dx) to[x * zoom + dx] = from[x];
+            }
+        }
+    }
+    if (legend_) drawLegend(dc);
+    platform::releaseSurfaceDC(dc);
+    SDL_UpdateTexture(texture_, nullptr, frame->data(), width * int(sizeof(uint32_t)));
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+int Desk::run() {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::cerr << "pomodan: there is no display here, so the phone cannot open its window.\n"
+                  << "Run a scenario without a window instead:\n"
+                  << "  ./pomodan --headless --device " << options_.phone.folder << " --script FILE [--log FILE]\n";
+        return 1;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "pomodan: cannot open a window: " << SDL_GetError() << "\n"
+                  << "Run a scenario without a window instead:\n"
+                  << "  ./pomodan --headless --device " << options_.phone.folder << " --script FILE\n";
+        return 1;
+    }
+    screenChangedEvent = SDL_RegisterEvents(1);
+    std::string error;
+    if (!startPhone(&error)) {
+        std::cerr << "pomodan: the phone did not start: " << error << "\n";
+        SDL_Quit();
+        return 1;
+    }
+    const platform::DeviceConfig& config = phone_->device().config();
+    body_ = phoneBodyLayout(config.screenWidth, config.screenHeight);
+    // Two times by default, smaller when the display is too small for it.
+    SDL_DisplayMode display;
+    if (SDL_GetDesktopDisplayMode(0, &display) == 0) {
+        while (options_.zoom > 1 && (body_.height * options_.zoom > display.h - 60 || body_.width * options_.zoom > display.w))
+            --options_.zoom;
+    }
+    int zoom = options_.zoom;
+    window_ = SDL_CreateWindow("Pomodan phone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, body_.width * zoom,
+                               body_.height * zoom, 0);
+    renderer_ = window_ ? SDL_CreateRenderer(window_, -1, 0) : nullptr;
+    texture_ = renderer_ ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                             body_.width * zoom, body_.height * zoom)
+                         : nullptr;
+    if (!texture_) {
+        std::cerr << "pomodan: cannot open a window: " << SDL_GetError() << "\n";
+        phone_->shutdown();
+        SDL_Quit();
+        return 1;
+    }
+    std::cerr << "Pomodan phone on " << options_.phone.folder << " — Tab shows the keys, F12 the event log.\n";
+    drawFrame();
+    bool running = true;
+    while (running) {
+        SDL_Event event;
+        // Wakes for input, for a change of the screen, or once a second for the clock.
+        if (!SDL_WaitEventTimeout(&event, 1000)) {
+            drawFrame();
+        } else {
+            bool redraw = false;
+            do {
+                switch (event.type) {
+                    case SDL_QUIT: running = false; break;
+                    case SDL_KEYDOWN:
+                        if (event.key.repeat) break;
+                        if (event.key.keysym.sym == SDLK_TAB) legend_ = !legend_, redraw = true;
+                        else if (event.key.keysym.sym == SDLK_F11) saveScreenshot();
+                        else if (event.key.keysym.sym == SDLK_F12) {
+                            liveLog_ = !liveLog_;
+                            std::cerr << (liveLog_ ? "event log on\n" : "event log off\n");
+                        } else press(virtualKeyOf(event.key.keysym), true);
+                        break;
+                    case SDL_KEYUP: press(virtualKeyOf(event.key.keysym), false); break;
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (const BodyKey* key = keyAt(event.button.x, event.button.y)) {
+                            mouseKey_ = key->virtualKey;
+                            press(mouseKey_, true);
+                        }
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (mouseKey_) press(mouseKey_, false), mouseKey_ = 0;
+                        break;
+                    default:
+                        if (event.type == screenChangedEvent) redraw = true;
+                        if (event.type == SDL_WINDOWEVENT) redraw = true;
+                        break;
+                }
+            } while (running && SDL_PollEvent(&event));
+            if (redraw) drawFrame();
+        }
+        if (!notice_.empty() && std::chrono::steady_clock::now() > noticeUntil_) {
+            notice_.clear();
+            SDL_SetWindowTitle(window_, "Pomodan phone");
+        }
+    }
+    phone_->device().windows().setScreenChangedListener(nullptr);
+    phone_->device().log().setListener(nullptr);
+    phone_->shutdown();
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace
+
+int runDesk(const DeskOptions& options) {
+    Desk desk(options);
+    return desk.run();
+}
+
+}  // namespace sim
