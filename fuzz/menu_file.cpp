@@ -143,9 +143,16 @@ struct FuzzDevice {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static FuzzDevice phone;
+    // A fresh device now and then: the device keeps the host threads of ended processes until
+    // it shuts down.
+    static std::unique_ptr<FuzzDevice> phone;
+    static int runs = 0;
+    if (!phone || ++runs % 1000 == 0) {
+        phone.reset();
+        phone = std::make_unique<FuzzDevice>();
+    }
     input = {data, size};
-    phone.device->startProcess(sim::Phone::programPath, u"");
-    phone.device->waitIdle();
+    phone->device->startProcess(sim::Phone::programPath, u"");
+    phone->device->waitIdle();
     return 0;
 }

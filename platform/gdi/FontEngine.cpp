@@ -105,15 +105,15 @@ bool FontEngine::selectSizeLocked(int pixelSize) {
     return true;
 }
 
-FontSpec FontEngine::specFor(const LOGFONTW& font) {
-    FontSpec spec;
-    spec.bold = font.lfWeight >= FW_SEMIBOLD;
-    spec.italic = font.lfItalic != 0;
+FontStyle FontEngine::styleFor(const LOGFONTW& font) {
+    FontStyle style;
+    style.bold = font.lfWeight >= FW_SEMIBOLD;
+    style.italic = font.lfItalic != 0;
     int64_t h = font.lfHeight;
     if (h == 0) {
-        spec.pixelSize = kDefaultPixelSize;
+        style.pixelSize = kDefaultPixelSize;
     } else if (h < 0) {
-        spec.pixelSize = int(std::clamp<int64_t>(-h, 1, kMaxPixelSize));
+        style.pixelSize = int(std::clamp<int64_t>(-h, 1, kMaxPixelSize));
     } else {
         // A cell height: the largest em whose cell fits.
         int cell = int(std::min<int64_t>(h, kMaxPixelSize));
@@ -123,28 +123,28 @@ FontSpec FontEngine::specFor(const LOGFONTW& font) {
             em = int((int64_t(cell) * face_->units_per_EM + (face_->ascender - face_->descender) / 2) /
                      (face_->ascender - face_->descender));
         em = std::clamp(em, 1, kMaxPixelSize);
-        FontSpec probe = spec;
+        FontStyle probe = style;
         auto cellOf = [&](int size) {
             probe.pixelSize = size;
             return metricsLocked(probe).height;
         };
         while (em > 1 && cellOf(em) > cell) --em;
         while (em < kMaxPixelSize && cellOf(em + 1) <= cell) ++em;
-        spec.pixelSize = em;
+        style.pixelSize = em;
     }
-    return spec;
+    return style;
 }
 
-FontMetrics FontEngine::metrics(const FontSpec& spec) {
+FontMetrics FontEngine::metrics(const FontStyle& style) {
     std::lock_guard<std::mutex> guard(mutex_);
-    return metricsLocked(spec);
+    return metricsLocked(style);
 }
 
-FontMetrics FontEngine::metricsLocked(const FontSpec& spec) {
-    auto found = metrics_.find(spec);
+FontMetrics FontEngine::metricsLocked(const FontStyle& style) {
+    auto found = metrics_.find(style);
     if (found != metrics_.end()) return found->second;
     FontMetrics m;
-    int em = spec.pixelSize;
+    int em = style.pixelSize;
     if (selectSizeLocked(em)) {
         const FT_Size_Metrics& sm = face_->size->metrics;
         m.ascent = int((sm.ascender + 63) >> 6);
@@ -172,30 +172,30 @@ FontMetrics FontEngine::metricsLocked(const FontSpec& spec) {
         m.aveCharWidth = (em + 1) / 2;
         m.maxCharWidth = em;
     }
-    if (spec.bold) {
+    if (style.bold) {
         m.aveCharWidth += 1;
         m.maxCharWidth += 1;
     }
     m.height = m.ascent + m.descent;
-    metrics_[spec] = m;
+    metrics_[style] = m;
     return m;
 }
 
-std::shared_ptr<const Glyph> FontEngine::glyph(const FontSpec& spec, char32_t character) {
-    uint64_t key = (uint64_t(uint32_t(spec.pixelSize)) << 34) | (uint64_t(spec.bold) << 33) |
-                   (uint64_t(spec.italic) << 32) | uint64_t(character);
+std::shared_ptr<const Glyph> FontEngine::glyph(const FontStyle& style, char32_t character) {
+    uint64_t key = (uint64_t(uint32_t(style.pixelSize)) << 34) | (uint64_t(style.bold) << 33) |
+                   (uint64_t(style.italic) << 32) | uint64_t(character);
     std::lock_guard<std::mutex> guard(mutex_);
     auto found = glyphs_.find(key);
     if (found != glyphs_.end()) return found->second;
     if (glyphs_.size() >= kGlyphCacheLimit) glyphs_.clear();  // glyphs in use stay alive through their owners
-    auto made = renderLocked(spec, character);
+    auto made = renderLocked(style, character);
     glyphs_.emplace(key, made);
     return made;
 }
 
-std::shared_ptr<const Glyph> FontEngine::renderLocked(const FontSpec& spec, char32_t character) {
+std::shared_ptr<const Glyph> FontEngine::renderLocked(const FontStyle& style, char32_t character) {
     auto g = std::make_shared<Glyph>();
-    int em = spec.pixelSize;
+    int em = style.pixelSize;
     g->advance = isWide(character) ? em : (em + 1) / 2;
     if (!selectSizeLocked(em)) return g;
     FT_UInt index = FT_Get_Char_Index(face_, FT_ULong(character));
@@ -204,12 +204,12 @@ std::shared_ptr<const Glyph> FontEngine::renderLocked(const FontSpec& spec, char
     bool fromOutline = slot->format == FT_GLYPH_FORMAT_OUTLINE;
     int extraAdvance = 0;
     if (fromOutline) {
-        if (spec.bold) {
+        if (style.bold) {
             FT_Pos strength = std::max<FT_Pos>(64, FT_Pos(em) * 64 / 24);
             FT_Outline_Embolden(&slot->outline, strength);
             extraAdvance = int((strength + 32) >> 6);
         }
-        if (spec.italic) {
+        if (style.italic) {
             FT_Matrix shear{0x10000, 0x3333, 0, 0x10000};  // x += y / 5
             FT_Outline_Transform(&slot->outline, &shear);
         }
@@ -224,11 +224,11 @@ std::shared_ptr<const Glyph> FontEngine::renderLocked(const FontSpec& spec, char
     g->height = int(slot->bitmap.rows);
     toCoverage(slot->bitmap, g->alpha);
     if (!fromOutline) {
-        if (spec.bold) {
+        if (style.bold) {
             widenByOne(*g);
             g->advance += 1;
         }
-        if (spec.italic) slant(*g);
+        if (style.italic) slant(*g);
     }
     return g;
 }

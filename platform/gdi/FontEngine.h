@@ -23,11 +23,11 @@ struct FT_FaceRec_;
 namespace platform {
 
 // A realised size and style.
-struct FontSpec {
+struct FontStyle {
     int pixelSize = 12;  // em height in pixels
     bool bold = false;
     bool italic = false;
-    bool operator<(const FontSpec& o) const {
+    bool operator<(const FontStyle& o) const {
         return pixelSize != o.pixelSize ? pixelSize < o.pixelSize : (bold != o.bold ? bold < o.bold : italic < o.italic);
     }
 };
@@ -67,20 +67,20 @@ public:
     std::string familyName() const;
 
     // lfHeight < 0: character (em) height; > 0: cell height; 0: the phone's default 12 px.
-    FontSpec specFor(const LOGFONTW& font);
-    FontMetrics metrics(const FontSpec& spec);
-    std::shared_ptr<const Glyph> glyph(const FontSpec& spec, char32_t character);
+    FontStyle styleFor(const LOGFONTW& font);
+    FontMetrics metrics(const FontStyle& style);
+    std::shared_ptr<const Glyph> glyph(const FontStyle& style, char32_t character);
 
 private:
-    FontMetrics metricsLocked(const FontSpec& spec);
+    FontMetrics metricsLocked(const FontStyle& style);
     bool selectSizeLocked(int pixelSize);
-    std::shared_ptr<const Glyph> renderLocked(const FontSpec& spec, char32_t character);
+    std::shared_ptr<const Glyph> renderLocked(const FontStyle& style, char32_t character);
 
     std::mutex mutex_;
     FT_LibraryRec_* library_ = nullptr;
     FT_FaceRec_* face_ = nullptr;
     int currentSize_ = 0;
-    std::map<FontSpec, FontMetrics> metrics_;
+    std::map<FontStyle, FontMetrics> metrics_;
     std::unordered_map<uint64_t, std::shared_ptr<const Glyph>> glyphs_;
 };
 

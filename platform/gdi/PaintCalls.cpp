@@ -109,6 +109,76 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brush) {
     return 1;
 }
 
+int FrameRect(HDC handle, const RECT* rect, HBRUSH brush) {
+    if (!rect) return 0;
+    RECT r = *rect;
+    if (r.left >= r.right || r.top >= r.bottom) return 1;
+    RECT sides[4] = {{r.left, r.top, r.right, r.top + 1},
+                     {r.left, r.bottom - 1, r.right, r.bottom},
+                     {r.left, r.top, r.left + 1, r.bottom},
+                     {r.right - 1, r.top, r.right, r.bottom}};
+    for (const RECT& side : sides)
+        if (!FillRect(handle, &side, brush)) return 0;
+    return 1;
+}
+
+BOOL InvertRect(HDC handle, const RECT* rect) {
+    auto dc = gdi().context(handle);
+    if (!dc || !rect) return FALSE;
+    std::lock_guard<std::mutex> guard(dc->mutex);
+    if (Surface* surface = dc->surface()) raster::patternRect(*surface, dc->toSurface(*rect), dc->clip(), 0x55, 0);
+    return TRUE;
+}
+
+BOOL DrawEdge(HDC handle, LPRECT rect, UINT edge, UINT flags) {
+    auto dc = gdi().context(handle);
+    if (!dc || !rect) return FALSE;
+    std::lock_guard<std::mutex> guard(dc->mutex);
+    Surface* surface = dc->surface();
+    if (!surface) return FALSE;
+    SysColors& colours = gdi().sysColors;
+    RECT clip = dc->clip();
+    RECT r = *rect;
+    // Each ring: the colour of its top-left sides and of its bottom-right sides.
+    struct Ring {
+        bool present;
+        int topLeft, bottomRight;
+    };
+    Ring rings[2];
+    if (flags & BF_MONO) {
+        rings[0] = {(edge & 0x3) != 0, COLOR_WINDOWFRAME, COLOR_WINDOWFRAME};
+        rings[1] = {(edge & 0xC) != 0, COLOR_WINDOW, COLOR_WINDOW};
+    } else if (flags & BF_FLAT) {
+        rings[0] = {(edge & 0x3) != 0, COLOR_BTNSHADOW, COLOR_BTNSHADOW};
+        rings[1] = {(edge & 0xC) != 0, COLOR_BTNFACE, COLOR_BTNFACE};
+    } else {
+        rings[0] = (edge & BDR_RAISEDOUTER) ? Ring{true, COLOR_3DLIGHT, COLOR_3DDKSHADOW}
+                   : (edge & BDR_SUNKENOUTER) ? Ring{true, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT}
+                                              : Ring{false, 0, 0};
+        rings[1] = (edge & BDR_RAISEDINNER) ? Ring{true, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW}
+                   : (edge & BDR_SUNKENINNER) ? Ring{true, COLOR_3DDKSHADOW, COLOR_3DLIGHT}
+                                              : Ring{false, 0, 0};
+    }
+    for (const Ring& ring : rings) {
+        if (!ring.present || r.left >= r.right || r.top >= r.bottom) continue;
+        uint32_t light = pixelFromColour(colours.get(ring.topLeft)), dark = pixelFromColour(colours.get(ring.bottomRight));
+        RECT s = dc->toSurface(r);
+        if (flags & BF_LEFT) raster::fillRect(*surface, RECT{s.left, s.top, s.left + 1, s.bottom}, clip, light);
+        if (flags & BF_TOP) raster::fillRect(*surface, RECT{s.left, s.top, s.right, s.top + 1}, clip, light);
+        if (flags & BF_RIGHT) raster::fillRect(*surface, RECT{s.right - 1, s.top, s.right, s.bottom}, clip, dark);
+        if (flags & BF_BOTTOM) raster::fillRect(*surface, RECT{s.left, s.bottom - 1, s.right, s.bottom}, clip, dark);
+        if (flags & BF_LEFT) ++r.left;
+        if (flags & BF_TOP) ++r.top;
+        if (flags & BF_RIGHT) --r.right;
+        if (flags & BF_BOTTOM) --r.bottom;
+    }
+    if ((flags & BF_MIDDLE) && r.left < r.right && r.top < r.bottom)
+        raster::fillRect(*surface, dc->toSurface(r), clip,
+                         pixelFromColour(colours.get((flags & BF_MONO) ? COLOR_WINDOW : COLOR_BTNFACE)));
+    if (flags & BF_ADJUST) *rect = r;
+    return TRUE;
+}
+
 BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
     auto dc = gdi().context(handle);
     if (!dc) return FALSE;

@@ -25,7 +25,7 @@ size_t textLength(LPCWSTR text, int count) {
 // The context's font as the engine realises it.
 struct RealFont {
     FontEngine& engine;
-    FontSpec spec;
+    FontStyle style;
     FontMetrics metrics;
     bool underline;
 };
@@ -36,8 +36,8 @@ RealFont realise(const DeviceContext& dc) {
     font.lfHeight = -12;
     font.lfWeight = FW_NORMAL;
     if (dc.font.object) font = dc.font.object->logFont;
-    FontSpec spec = engine.specFor(font);
-    return RealFont{engine, spec, engine.metrics(spec), font.lfUnderline != 0};
+    FontStyle style = engine.styleFor(font);
+    return RealFont{engine, style, engine.metrics(style), font.lfUnderline != 0};
 }
 
 uint32_t paintPixel(COLORREF colour) { return pixelFromColour(gdi().sysColors.resolve(colour)); }
@@ -108,7 +108,7 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
     std::u16string_view view(text ? text : u"", textLength(text, count));
     return withContext(handle, [&](DeviceContext& dc) -> int {
         RealFont font = realise(dc);
-        TextMeasure measure(font.engine, font.spec, font.metrics, format & DT_EXPANDTABS);
+        TextMeasure measure(font.engine, font.style, font.metrics, format & DT_EXPANDTABS);
         int maxWidth = int(std::max<int64_t>(0, int64_t(rect->right) - rect->left));
         std::vector<TextLine> lines = layoutText(view, format, maxWidth, measure);
         int lineHeight = font.metrics.height;
@@ -142,7 +142,7 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
             if (dc.bkMode == OPAQUE)
                 raster::fillRect(*surface, RECT{sx, sy, sx + line.width, sy + lineHeight}, clip, paper);
             TextRun run{line.text, &line.underlined, font.underline, nullptr};
-            paintTextRun(*surface, clip, sx, sy, run, font.engine, font.spec, font.metrics, measure, ink);
+            paintTextRun(*surface, clip, sx, sy, run, font.engine, font.style, font.metrics, measure, ink);
             y += lineHeight;
         }
         return result;
@@ -156,7 +156,7 @@ BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, LPCWS
         Surface* surface = dc.surface();
         if (!surface) return FALSE;
         RealFont font = realise(dc);
-        TextMeasure measure(font.engine, font.spec, font.metrics, false);
+        TextMeasure measure(font.engine, font.style, font.metrics, false);
         std::u32string chars = decodeUtf16(view);
         // Spacing is given per UTF-16 unit; a surrogate pair takes both of its entries.
         std::vector<int> advances;
@@ -188,7 +188,7 @@ BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, LPCWS
         if (dc.bkMode == OPAQUE && !(rect && (options & ETO_OPAQUE)))
             raster::fillRect(*surface, RECT{sx, sy, sx + width, sy + font.metrics.height}, clip, paper);
         TextRun run{chars, nullptr, font.underline, dx ? advances.data() : nullptr};
-        paintTextRun(*surface, clip, sx, sy, run, font.engine, font.spec, font.metrics, measure, ink);
+        paintTextRun(*surface, clip, sx, sy, run, font.engine, font.style, font.metrics, measure, ink);
         return TRUE;
     });
 }
@@ -200,7 +200,7 @@ BOOL GetTextExtentExPointW(HDC handle, LPCWSTR text, int count, int maxExtent, L
     }
     return withContext(handle, [&](DeviceContext& dc) -> BOOL {
         RealFont font = realise(dc);
-        TextMeasure measure(font.engine, font.spec, font.metrics, false);
+        TextMeasure measure(font.engine, font.style, font.metrics, false);
         // Walk UTF-16 units; the second unit of a surrogate pair adds nothing.
         int pen = 0, fitted = 0;
         bool fitting = true;
@@ -240,11 +240,11 @@ BOOL GetTextMetricsW(HDC handle, LPTEXTMETRICW metrics) {
         tm.tmHeight = m.height;
         tm.tmAscent = m.ascent;
         tm.tmDescent = m.descent;
-        tm.tmInternalLeading = std::max(0, m.height - font.spec.pixelSize);
+        tm.tmInternalLeading = std::max(0, m.height - font.style.pixelSize);
         tm.tmExternalLeading = 0;
         tm.tmAveCharWidth = m.aveCharWidth;
         tm.tmMaxCharWidth = m.maxCharWidth;
-        tm.tmWeight = font.spec.bold ? FW_BOLD : FW_NORMAL;
+        tm.tmWeight = font.style.bold ? FW_BOLD : FW_NORMAL;
         if (dc.font.object && dc.font.object->logFont.lfWeight > 0) tm.tmWeight = dc.font.object->logFont.lfWeight;
         tm.tmOverhang = 0;
         tm.tmDigitizedAspectX = gdi().dpi();
@@ -253,7 +253,7 @@ BOOL GetTextMetricsW(HDC handle, LPTEXTMETRICW metrics) {
         tm.tmLastChar = 0xFFFD;
         tm.tmDefaultChar = 0x3F;
         tm.tmBreakChar = 0x20;
-        tm.tmItalic = font.spec.italic ? 1 : 0;
+        tm.tmItalic = font.style.italic ? 1 : 0;
         tm.tmUnderlined = font.underline ? 1 : 0;
         tm.tmStruckOut = 0;
         tm.tmPitchAndFamily = 0x06;  // variable pitch, a TrueType font

@@ -87,11 +87,11 @@ std::u32string decodeUtf16(std::u16string_view text) {
 
 int TextMeasure::advance(char32_t c, int penX) const {
     if (c == U'\t') {
-        if (!expandTabs_) return engine_.glyph(spec_, U' ')->advance;
+        if (!expandTabs_) return engine_.glyph(style_, U' ')->advance;
         int stop = std::max(1, metrics_.aveCharWidth * 8);
         return stop - (penX % stop);
     }
-    return engine_.glyph(spec_, c)->advance;
+    return engine_.glyph(style_, c)->advance;
 }
 
 int TextMeasure::width(std::u32string_view text) const {

@@ -17,15 +17,15 @@ std::u32string decodeUtf16(std::u16string_view text);
 // Advances of one font, with the tab stops DT_EXPANDTABS uses (every eight average widths).
 class TextMeasure {
 public:
-    TextMeasure(FontEngine& engine, const FontSpec& spec, const FontMetrics& metrics, bool expandTabs)
-        : engine_(engine), spec_(spec), metrics_(metrics), expandTabs_(expandTabs) {}
+    TextMeasure(FontEngine& engine, const FontStyle& style, const FontMetrics& metrics, bool expandTabs)
+        : engine_(engine), style_(style), metrics_(metrics), expandTabs_(expandTabs) {}
     // The advance of c when the pen is penX pixels from the start of the line.
     int advance(char32_t c, int penX) const;
     int width(std::u32string_view text) const;
 
 private:
     FontEngine& engine_;
-    FontSpec spec_;
+    FontStyle style_;
     FontMetrics metrics_;
     bool expandTabs_;
 };

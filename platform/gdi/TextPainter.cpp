@@ -5,7 +5,7 @@
 namespace platform {
 
 int paintTextRun(Surface& target, const RECT& clip, int x, int top, const TextRun& run, FontEngine& engine,
-                 const FontSpec& spec, const FontMetrics& metrics, const TextMeasure& measure, uint32_t pixel) {
+                 const FontStyle& style, const FontMetrics& metrics, const TextMeasure& measure, uint32_t pixel) {
     int baseline = top + metrics.ascent;
     int pen = 0;
     int underlineTop = baseline + metrics.underlineOffset;
@@ -13,7 +13,7 @@ int paintTextRun(Surface& target, const RECT& clip, int x, int top, const TextRu
         char32_t c = run.text[i];
         int advance = run.advances ? run.advances[i] : measure.advance(c, pen);
         if (c != U'\t' && c != U' ') {
-            auto g = engine.glyph(spec, c);
+            auto g = engine.glyph(style, c);
             if (!g->alpha.empty())
                 raster::coverage(target, x + pen + g->left, baseline - g->top, g->alpha.data(), g->width, g->height,
                                  g->width, clip, pixel);

@@ -20,6 +20,6 @@ struct TextRun {
 
 // x, top: the cell's top-left in surface coordinates. Returns the pen position after the run.
 int paintTextRun(Surface& target, const RECT& clip, int x, int top, const TextRun& run, FontEngine& engine,
-                 const FontSpec& spec, const FontMetrics& metrics, const TextMeasure& measure, uint32_t pixel);
+                 const FontStyle& style, const FontMetrics& metrics, const TextMeasure& measure, uint32_t pixel);
 
 }  // namespace platform

@@ -33,7 +33,7 @@ TEST_F(BlitTest, BitBltCopiesTheBlockToItsPlace) {
     EXPECT_EQ(target.at(6, 4), kRed);
     EXPECT_EQ(target.at(8, 4), kBlue);
     EXPECT_EQ(gdi_test::rectText(target.inkBox(kWhite)), gdi_test::rectText(RECT{5, 3, 9, 5}));
-    // Part of the source, past the target's edge: clipped, no harm.
+    // Some of the source, past the target's edge: clipped, no harm.
     target.clear(kWhite);
     ASSERT_TRUE(BitBlt(target.dc, 8, 9, 4, 2, source.dc, 1, 0, SRCCOPY));
     EXPECT_EQ(target.at(8, 9), kGreen);

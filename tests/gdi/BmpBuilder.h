@@ -6,7 +6,7 @@
 
 namespace gdi_test {
 
-struct BmpSpec {
+struct BmpLayout {
     int width = 5;
     int height = 3;
     int bitCount = 24;
@@ -31,7 +31,7 @@ public:
 // pixel(x, y) gives, for depths up to 8, a palette index; above, the value stored (16 bits: the
 // raw word; 24 and 32 bits: 0x00RRGGBB, or the raw word with bit fields).
 template <typename Pixel>
-std::vector<uint8_t> makeBmp(const BmpSpec& spec, Pixel pixel, bool withFileHeader = true) {
+std::vector<uint8_t> makeBmp(const BmpLayout& layout, Pixel pixel, bool withFileHeader = true) {
     ByteWriter w;
     if (withFileHeader) {
         w.u8('B'), w.u8('M');
@@ -40,39 +40,39 @@ std::vector<uint8_t> makeBmp(const BmpSpec& spec, Pixel pixel, bool withFileHead
         w.u32(0);  // pixel offset, set below
     }
     size_t headerStart = w.bytes.size();
-    if (spec.coreHeader) {
+    if (layout.coreHeader) {
         w.u32(12);
-        w.u16(uint32_t(spec.width));
-        w.u16(uint32_t(spec.height));
+        w.u16(uint32_t(layout.width));
+        w.u16(uint32_t(layout.height));
         w.u16(1);
-        w.u16(uint32_t(spec.bitCount));
+        w.u16(uint32_t(layout.bitCount));
     } else {
         w.u32(40);
-        w.u32(uint32_t(spec.width));
-        w.u32(uint32_t(spec.topDown ? -spec.height : spec.height));
+        w.u32(uint32_t(layout.width));
+        w.u32(uint32_t(layout.topDown ? -layout.height : layout.height));
         w.u16(1);
-        w.u16(uint32_t(spec.bitCount));
-        w.u32(spec.compression);
+        w.u16(uint32_t(layout.bitCount));
+        w.u32(layout.compression);
         w.u32(0);
         w.u32(2835), w.u32(2835);
-        w.u32(uint32_t(spec.palette.size()));
+        w.u32(uint32_t(layout.palette.size()));
         w.u32(0);
-        if (spec.compression == 3)
-            for (uint32_t m : spec.masks) w.u32(m);
+        if (layout.compression == 3)
+            for (uint32_t m : layout.masks) w.u32(m);
     }
     (void)headerStart;
-    for (uint32_t c : spec.palette) {
+    for (uint32_t c : layout.palette) {
         w.u8(c), w.u8(c >> 8), w.u8(c >> 16);
-        if (!spec.coreHeader) w.u8(0);
+        if (!layout.coreHeader) w.u8(0);
     }
     size_t pixelsAt = w.bytes.size();
-    size_t stride = ((size_t(spec.width) * spec.bitCount + 31) / 32) * 4;
-    for (int row = 0; row < spec.height; ++row) {
-        int y = spec.topDown ? row : spec.height - 1 - row;
+    size_t stride = ((size_t(layout.width) * layout.bitCount + 31) / 32) * 4;
+    for (int row = 0; row < layout.height; ++row) {
+        int y = layout.topDown ? row : layout.height - 1 - row;
         std::vector<uint8_t> line(stride, 0);
-        for (int x = 0; x < spec.width; ++x) {
+        for (int x = 0; x < layout.width; ++x) {
             uint32_t v = pixel(x, y);
-            switch (spec.bitCount) {
+            switch (layout.bitCount) {
             case 1: line[x / 8] |= uint8_t((v & 1) << (7 - x % 8)); break;
             case 4: line[x / 2] |= uint8_t((v & 15) << (x % 2 ? 0 : 4)); break;
             case 8: line[x] = uint8_t(v); break;

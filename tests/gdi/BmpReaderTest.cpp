@@ -8,7 +8,7 @@
 #include "platform/gdi/ImageFiles.h"
 #include "tests/gdi/BmpBuilder.h"
 
-using gdi_test::BmpSpec;
+using gdi_test::BmpLayout;
 using gdi_test::makeBmp;
 using platform::decodeBmp;
 
@@ -22,7 +22,7 @@ uint32_t paletteIndex(int x, int y, size_t colours) { return uint32_t((x + 3 * y
 
 struct DepthCase {
     const char* name;
-    BmpSpec spec;
+    BmpLayout layout;
     std::function<uint32_t(int, int)> stored;    // what the file holds at (x, y)
     std::function<uint32_t(int, int)> expected;  // the 0x00RRGGBB pixel
 };
@@ -32,21 +32,21 @@ std::vector<DepthCase> depthCases() {
     for (bool topDown : {false, true}) {
         for (int bits : {1, 4, 8}) {
             size_t colours = std::min<size_t>(size_t(1) << bits, kPalette.size());
-            BmpSpec spec;
-            spec.bitCount = bits;
-            spec.topDown = topDown;
-            spec.width = 11;  // odd widths exercise the row padding
-            spec.palette.assign(kPalette.begin(), kPalette.begin() + std::ptrdiff_t(colours));
-            cases.push_back({bits == 1 ? "1-bit" : bits == 4 ? "4-bit" : "8-bit", spec,
+            BmpLayout layout;
+            layout.bitCount = bits;
+            layout.topDown = topDown;
+            layout.width = 11;  // odd widths exercise the row padding
+            layout.palette.assign(kPalette.begin(), kPalette.begin() + std::ptrdiff_t(colours));
+            cases.push_back({bits == 1 ? "1-bit" : bits == 4 ? "4-bit" : "8-bit", layout,
                              [colours](int x, int y) { return paletteIndex(x, y, colours); },
                              [colours](int x, int y) { return kPalette[paletteIndex(x, y, colours)]; }});
         }
         auto rgb = [](int x, int y) { return uint32_t(((x * 40) << 16) | ((y * 90) << 8) | (x * 7 + y)); };
-        BmpSpec s24;
+        BmpLayout s24;
         s24.bitCount = 24;
         s24.topDown = topDown;
         cases.push_back({"24-bit", s24, rgb, rgb});
-        BmpSpec s32;
+        BmpLayout s32;
         s32.bitCount = 32;
         s32.topDown = topDown;
         cases.push_back({"32-bit", s32, [rgb](int x, int y) { return rgb(x, y) | 0xAB000000; }, rgb});
@@ -55,17 +55,17 @@ std::vector<DepthCase> depthCases() {
         auto fiveExpected = [](int x, int y) {
             return uint32_t(((x & 1) ? 0xFF0000 : 0) | ((y & 1) ? 0x00FF00 : 0) | (((x + y) % 3 == 0) ? 0xFF : 0));
         };
-        BmpSpec s16;
+        BmpLayout s16;
         s16.bitCount = 16;
         s16.topDown = topDown;
         cases.push_back({"16-bit 555", s16, five, fiveExpected});
-        BmpSpec s565 = s16;
+        BmpLayout s565 = s16;
         s565.compression = 3;
         s565.masks[0] = 0xF800, s565.masks[1] = 0x07E0, s565.masks[2] = 0x001F;
         cases.push_back({"16-bit 565 fields", s565,
                          [](int x, int y) { return uint32_t(((x & 1) ? 0xF800 : 0) | ((y & 1) ? 0x07E0 : 0) | (((x + y) % 3 == 0) ? 0x1F : 0)); },
                          fiveExpected});
-        BmpSpec s32f = s32;
+        BmpLayout s32f = s32;
         s32f.compression = 3;
         s32f.masks[0] = 0x0000FF00, s32f.masks[1] = 0x00FF0000, s32f.masks[2] = 0xFF000000;
         cases.push_back({"32-bit shuffled fields", s32f,
@@ -75,7 +75,7 @@ std::vector<DepthCase> depthCases() {
                          },
                          rgb});
     }
-    BmpSpec core;
+    BmpLayout core;
     core.coreHeader = true;
     core.bitCount = 8;
     core.palette.assign(kPalette.begin(), kPalette.end());
@@ -87,32 +87,32 @@ std::vector<DepthCase> depthCases() {
 
 TEST(BmpReaderTest, ReadsEveryDepthInBothRowOrders) {
     for (const DepthCase& c : depthCases()) {
-        std::string name = std::string(c.name) + (c.spec.topDown ? " top-down" : " bottom-up");
-        std::vector<uint8_t> file = makeBmp(c.spec, c.stored);
+        std::string name = std::string(c.name) + (c.layout.topDown ? " top-down" : " bottom-up");
+        std::vector<uint8_t> file = makeBmp(c.layout, c.stored);
         auto surface = decodeBmp(file.data(), file.size());
         ASSERT_TRUE(surface) << name;
-        ASSERT_EQ(surface->width(), c.spec.width) << name;
-        ASSERT_EQ(surface->height(), c.spec.height) << name;
-        for (int y = 0; y < c.spec.height; ++y)
-            for (int x = 0; x < c.spec.width; ++x)
+        ASSERT_EQ(surface->width(), c.layout.width) << name;
+        ASSERT_EQ(surface->height(), c.layout.height) << name;
+        for (int y = 0; y < c.layout.height; ++y)
+            for (int x = 0; x < c.layout.width; ++x)
                 ASSERT_EQ(surface->pixel(x, y), c.expected(x, y)) << name << " at " << x << "," << y;
         // The same without the file header, as a bitmap resource holds it.
-        std::vector<uint8_t> dib = makeBmp(c.spec, c.stored, false);
+        std::vector<uint8_t> dib = makeBmp(c.layout, c.stored, false);
         auto fromDib = platform::decodeDib(dib.data(), dib.size());
         ASSERT_TRUE(fromDib) << name;
-        EXPECT_EQ(fromDib->pixel(c.spec.width - 1, 0), c.expected(c.spec.width - 1, 0)) << name;
+        EXPECT_EQ(fromDib->pixel(c.layout.width - 1, 0), c.expected(c.layout.width - 1, 0)) << name;
         // Found by its signature among the other formats.
         EXPECT_TRUE(platform::decodeImage(file.data(), file.size())) << name;
     }
 }
 
 TEST(BmpReaderTest, IndexesPastAShortPaletteAreBlack) {
-    BmpSpec spec;
-    spec.bitCount = 8;
-    spec.width = 4;
-    spec.height = 1;
-    spec.palette = {0xFF0000, 0x00FF00};
-    std::vector<uint8_t> file = makeBmp(spec, [](int x, int) { return uint32_t(x * 70); });
+    BmpLayout layout;
+    layout.bitCount = 8;
+    layout.width = 4;
+    layout.height = 1;
+    layout.palette = {0xFF0000, 0x00FF00};
+    std::vector<uint8_t> file = makeBmp(layout, [](int x, int) { return uint32_t(x * 70); });
     auto surface = decodeBmp(file.data(), file.size());
     ASSERT_TRUE(surface);
     EXPECT_EQ(surface->pixel(0, 0), 0xFF0000u);
@@ -120,10 +120,10 @@ TEST(BmpReaderTest, IndexesPastAShortPaletteAreBlack) {
 }
 
 TEST(BmpReaderTest, EveryTruncationIntoThePixelsGivesNoPicture) {
-    BmpSpec spec;
-    spec.bitCount = 24;
-    spec.width = 5;  // rows of 15 bytes and 1 of padding
-    std::vector<uint8_t> file = makeBmp(spec, [](int x, int y) { return uint32_t(x * 1000 + y); });
+    BmpLayout layout;
+    layout.bitCount = 24;
+    layout.width = 5;  // rows of 15 bytes and 1 of padding
+    std::vector<uint8_t> file = makeBmp(layout, [](int x, int y) { return uint32_t(x * 1000 + y); });
     ASSERT_TRUE(decodeBmp(file.data(), file.size()));
     // The last row's padding may be missing; anything shorter is damaged.
     EXPECT_TRUE(decodeBmp(file.data(), file.size() - 1));
@@ -172,11 +172,11 @@ TEST(BmpReaderTest, HostileHeadersGiveNoPicture) {
         {"colour table past the end", [](auto& b) { put16(b, 28, 8), put32(b, 46, 200); }},
         {"one byte short", [](auto& b) { b.resize(b.size() - 2); }},
     };
-    BmpSpec spec;
-    spec.bitCount = 24;
-    spec.width = 4;
-    spec.height = 3;
-    const std::vector<uint8_t> good = makeBmp(spec, [](int x, int y) { return uint32_t(x + y); });
+    BmpLayout layout;
+    layout.bitCount = 24;
+    layout.width = 4;
+    layout.height = 3;
+    const std::vector<uint8_t> good = makeBmp(layout, [](int x, int y) { return uint32_t(x + y); });
     ASSERT_TRUE(decodeBmp(good.data(), good.size()));
     for (const HostileCase& c : cases) {
         std::vector<uint8_t> file = good;
@@ -189,11 +189,11 @@ TEST(BmpReaderTest, HostileHeadersGiveNoPicture) {
 
 TEST(BmpReaderTest, IconImagesSplitColourAndMask) {
     // A 4 × 4 icon: 24-bit colour rows, then the 1-bit AND mask (set = transparent), both bottom-up.
-    BmpSpec spec;
-    spec.bitCount = 24;
-    spec.width = 4;
-    spec.height = 8;  // the header counts colour and mask
-    std::vector<uint8_t> dib = makeBmp(spec, [](int x, int y) { return y >= 4 ? 0x00FF00u : 0u; }, false);
+    BmpLayout layout;
+    layout.bitCount = 24;
+    layout.width = 4;
+    layout.height = 8;  // the header counts colour and mask
+    std::vector<uint8_t> dib = makeBmp(layout, [](int x, int y) { return y >= 4 ? 0x00FF00u : 0u; }, false);
     // Only the first four rows (bottom-up: the lower half of the picture above) are colour;
     // append the mask: left column transparent.
     dib.resize(40 + 4 * 12);

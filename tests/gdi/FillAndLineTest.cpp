@@ -113,7 +113,7 @@ TEST_F(FillAndLineTest, LineToStopsOnePixelShortOfItsEndPoint) {
     }
 }
 
-TEST_F(FillAndLineTest, LinesFarOutsideTheBitmapFinishAndPaintOnlyTheVisiblePart) {
+TEST_F(FillAndLineTest, LinesFarOutsideTheBitmapFinishAndPaintOnlyWhatIsVisible) {
     Canvas canvas(10, 10);
     HPEN pen = CreatePen(PS_SOLID, 1, kRed);
     SelectObject(canvas.dc, pen);
@@ -185,6 +185,35 @@ TEST_F(FillAndLineTest, DrawFocusRectInvertsADottedFrameThatASecondCallRemoves) 
     EXPECT_EQ(canvas.countOther(RECT{2, 2, 8, 6}, kWhite), 0);  // the inside stays
     DrawFocusRect(canvas.dc, &r);
     EXPECT_EQ(canvas.countOther(RECT{0, 0, 10, 10}, kWhite), 0);
+}
+
+TEST_F(FillAndLineTest, FrameInvertAndEdges) {
+    Canvas canvas(10, 10);
+    HBRUSH red = CreateSolidBrush(kRed);
+    RECT r{1, 2, 7, 9};
+    ASSERT_TRUE(FrameRect(canvas.dc, &r, red));
+    EXPECT_EQ(canvas.at(1, 2), kRed);
+    EXPECT_EQ(canvas.at(6, 8), kRed);
+    EXPECT_EQ(canvas.at(2, 3), kWhite);
+    EXPECT_EQ(canvas.countOther(RECT{0, 0, 10, 10}, kWhite), 2 * 6 + 2 * 5);
+    DeleteObject(red);
+
+    canvas.clear(RGB(0x12, 0x34, 0x56));
+    RECT all{0, 0, 10, 10};
+    InvertRect(canvas.dc, &all);
+    EXPECT_EQ(canvas.at(5, 5), RGB(0xED, 0xCB, 0xA9));
+    InvertRect(canvas.dc, &all);
+    EXPECT_EQ(canvas.at(5, 5), RGB(0x12, 0x34, 0x56));
+
+    canvas.clear(kWhite);
+    RECT edge{0, 0, 10, 10};
+    ASSERT_TRUE(DrawEdge(canvas.dc, &edge, EDGE_SUNKEN, BF_RECT | BF_MIDDLE | BF_ADJUST));
+    EXPECT_EQ(canvas.at(0, 5), GetSysColor(COLOR_BTNSHADOW));      // outer ring, top-left
+    EXPECT_EQ(canvas.at(9, 5), GetSysColor(COLOR_BTNHIGHLIGHT));   // outer ring, bottom-right
+    EXPECT_EQ(canvas.at(1, 5), GetSysColor(COLOR_3DDKSHADOW));     // inner ring
+    EXPECT_EQ(canvas.at(5, 8), GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(canvas.at(5, 5), GetSysColor(COLOR_BTNFACE));        // the middle
+    EXPECT_EQ(gdi_test::rectText(edge), gdi_test::rectText(RECT{2, 2, 8, 8}));
 }
 
 }  // namespace

@@ -25,39 +25,39 @@ int channelDistance(uint32_t a, uint32_t b) {
 TEST(ImageFilesTest, GifFirstFrameWithTransparentIndexShowingItsColour) {
     struct Case {
         const char* name;
-        GifSpec spec;
+        GifLayout layout;
     };
-    GifSpec plain;
-    GifSpec interlaced;
+    GifLayout plain;
+    GifLayout interlaced;
     interlaced.height = 13;
     interlaced.interlaced = true;
-    GifSpec transparent;
+    GifLayout transparent;
     transparent.transparentIndex = 1;
-    GifSpec animated;
+    GifLayout animated;
     animated.frames = 3;
     for (const Case& c : {Case{"plain", plain}, Case{"interlaced", interlaced}, Case{"transparent", transparent},
                           Case{"animated", animated}}) {
-        std::vector<uint8_t> file = makeGif(c.spec);
+        std::vector<uint8_t> file = makeGif(c.layout);
         auto surface = platform::decodeGif(file.data(), file.size());
         ASSERT_TRUE(surface) << c.name;
-        ASSERT_EQ(surface->width(), c.spec.width) << c.name;
-        ASSERT_EQ(surface->height(), c.spec.height) << c.name;
-        for (int y = 0; y < c.spec.height; ++y)
-            for (int x = 0; x < c.spec.width; ++x)
+        ASSERT_EQ(surface->width(), c.layout.width) << c.name;
+        ASSERT_EQ(surface->height(), c.layout.height) << c.name;
+        for (int y = 0; y < c.layout.height; ++y)
+            for (int x = 0; x < c.layout.width; ++x)
                 ASSERT_EQ(surface->pixel(x, y), kGifPalette[(x + y) % 4]) << c.name << " " << x << "," << y;
         EXPECT_TRUE(platform::decodeImage(file.data(), file.size())) << c.name;
     }
 }
 
 TEST(ImageFilesTest, GifImageSitsOnItsLogicalScreen) {
-    GifSpec spec;
-    spec.width = 2;
-    spec.height = 2;
-    spec.screenWidth = 5;
-    spec.screenHeight = 4;
-    spec.left = 3;
-    spec.top = 1;
-    std::vector<uint8_t> file = makeGif(spec);
+    GifLayout layout;
+    layout.width = 2;
+    layout.height = 2;
+    layout.screenWidth = 5;
+    layout.screenHeight = 4;
+    layout.left = 3;
+    layout.top = 1;
+    std::vector<uint8_t> file = makeGif(layout);
     auto surface = platform::decodeGif(file.data(), file.size());
     ASSERT_TRUE(surface);
     EXPECT_EQ(surface->width(), 5);
@@ -129,7 +129,7 @@ TEST(ImageFilesTest, TruncatedAndDamagedFilesGiveNoPicture) {
         const char* name;
         std::vector<uint8_t> file;
     };
-    GifSpec bigGif;
+    GifLayout bigGif;
     bigGif.width = 40;
     bigGif.height = 30;
     const std::vector<Case> cases = {
@@ -152,7 +152,7 @@ TEST(ImageFilesTest, TruncatedAndDamagedFilesGiveNoPicture) {
     png[16] = 0x00, png[17] = 0x01, png[18] = 0x00, png[19] = 0x00;  // width 65536
     EXPECT_FALSE(platform::decodePng(png.data(), png.size()));
     // A GIF screen of 65535 × 65535.
-    std::vector<uint8_t> gif = makeGif(GifSpec{});
+    std::vector<uint8_t> gif = makeGif(GifLayout{});
     gif[6] = gif[7] = gif[8] = gif[9] = 0xFF;
     EXPECT_FALSE(platform::decodeGif(gif.data(), gif.size()));
 }

@@ -27,7 +27,7 @@ void appendPng(png_structp png, png_bytep data, png_size_t length) {
 
 }  // namespace
 
-std::vector<uint8_t> makeGif(const GifSpec& spec) {
+std::vector<uint8_t> makeGif(const GifLayout& layout) {
     std::vector<uint8_t> out;
     int error = 0;
     GifFileType* file = EGifOpen(&out, appendGif, &error);
@@ -37,26 +37,26 @@ std::vector<uint8_t> makeGif(const GifSpec& spec) {
     for (int i = 0; i < 4; ++i)
         colours[i] = GifColorType{GifByteType(kGifPalette[i] >> 16), GifByteType(kGifPalette[i] >> 8), GifByteType(kGifPalette[i])};
     ColorMapObject* map = GifMakeMapObject(4, colours);
-    int sw = spec.screenWidth ? spec.screenWidth : spec.width, sh = spec.screenHeight ? spec.screenHeight : spec.height;
+    int sw = layout.screenWidth ? layout.screenWidth : layout.width, sh = layout.screenHeight ? layout.screenHeight : layout.height;
     EGifPutScreenDesc(file, sw, sh, 2, 3, map);  // background: white
-    for (int frame = 0; frame < spec.frames; ++frame) {
-        if (spec.transparentIndex >= 0) {
+    for (int frame = 0; frame < layout.frames; ++frame) {
+        if (layout.transparentIndex >= 0) {
             GraphicsControlBlock control{};
-            control.TransparentColor = spec.transparentIndex;
+            control.TransparentColor = layout.transparentIndex;
             GifByteType extension[4];
             EGifGCBToExtension(&control, extension);
             EGifPutExtension(file, GRAPHICS_EXT_FUNC_CODE, 4, extension);
         }
-        EGifPutImageDesc(file, spec.left, spec.top, spec.width, spec.height, spec.interlaced, nullptr);
-        std::vector<std::vector<GifPixelType>> rows(size_t(spec.height), std::vector<GifPixelType>(size_t(spec.width)));
-        for (int y = 0; y < spec.height; ++y)
-            for (int x = 0; x < spec.width; ++x) rows[size_t(y)][size_t(x)] = GifPixelType((x + y + frame) % 4);
-        if (spec.interlaced) {
+        EGifPutImageDesc(file, layout.left, layout.top, layout.width, layout.height, layout.interlaced, nullptr);
+        std::vector<std::vector<GifPixelType>> rows(size_t(layout.height), std::vector<GifPixelType>(size_t(layout.width)));
+        for (int y = 0; y < layout.height; ++y)
+            for (int x = 0; x < layout.width; ++x) rows[size_t(y)][size_t(x)] = GifPixelType((x + y + frame) % 4);
+        if (layout.interlaced) {
             const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
             for (int pass = 0; pass < 4; ++pass)
-                for (int y = start[pass]; y < spec.height; y += step[pass]) EGifPutLine(file, rows[size_t(y)].data(), spec.width);
+                for (int y = start[pass]; y < layout.height; y += step[pass]) EGifPutLine(file, rows[size_t(y)].data(), layout.width);
         } else {
-            for (int y = 0; y < spec.height; ++y) EGifPutLine(file, rows[size_t(y)].data(), spec.width);
+            for (int y = 0; y < layout.height; ++y) EGifPutLine(file, rows[size_t(y)].data(), layout.width);
         }
     }
     EGifCloseFile(file, &error);

@@ -6,7 +6,7 @@
 
 namespace gdi_test {
 
-struct GifSpec {
+struct GifLayout {
     int width = 6, height = 4;
     bool interlaced = false;
     int transparentIndex = -1;
@@ -16,7 +16,7 @@ struct GifSpec {
 };
 // Palette: index i is 0x00RRGGBB kGifPalette[i]; pixel (x, y) uses index (x + y) % 4 in frame 0.
 extern const uint32_t kGifPalette[4];
-std::vector<uint8_t> makeGif(const GifSpec& spec);
+std::vector<uint8_t> makeGif(const GifLayout& layout);
 
 // RGB pixels 0x00RRGGBB, row by row.
 std::vector<uint8_t> makeJpeg(int width, int height, const std::vector<uint32_t>& pixels, bool grey = false,

@@ -11,13 +11,13 @@ protected:
     static std::string bytes(const std::vector<uint8_t>& data) { return std::string(data.begin(), data.end()); }
 
     void writePictures() {
-        gdi_test::BmpSpec spec;
-        spec.bitCount = 24;
-        spec.width = 3;
-        spec.height = 2;
+        gdi_test::BmpLayout layout;
+        layout.bitCount = 24;
+        layout.width = 3;
+        layout.height = 2;
         ASSERT_TRUE(writeFile(u"\\Pictures\\Blue.bmp",
-                              bytes(gdi_test::makeBmp(spec, [](int, int) { return 0x0000FFu; }))));
-        gdi_test::GifSpec gif;
+                              bytes(gdi_test::makeBmp(layout, [](int, int) { return 0x0000FFu; }))));
+        gdi_test::GifLayout gif;
         ASSERT_TRUE(writeFile(u"\\Pictures\\skin.gif", bytes(gdi_test::makeGif(gif))));
         std::vector<uint32_t> red(64, 0xFF0000);
         ASSERT_TRUE(writeFile(u"\\Pictures\\skin.jpg", bytes(gdi_test::makeJpeg(8, 8, red))));
