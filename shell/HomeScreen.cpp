@@ -18,7 +18,41 @@ struct SoftKeyBar {
 
 SoftKeyBar* barOf(HWND window) { return reinterpret_cast<SoftKeyBar*>(GetWindowLongW(window, GWL_USERDATA)); }
 
-// The captions are read afresh at every repaint and drawn on the bottom line.
+HFONT homeFont(int pixels, bool bold) {
+    LOGFONTW face{};
+    face.lfHeight = -pixels;
+    face.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    const char16_t name[] = u"宋体";
+    for (size_t i = 0; i < sizeof name / sizeof name[0]; ++i) face.lfFaceName[i] = name[i];
+    return CreateFontIndirectW(&face);
+}
+
+void fill(HDC dc, const RECT& area, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &area, brush);
+    DeleteObject(brush);
+}
+
+void text(HDC dc, const std::u16string& value, RECT area, UINT format, int pixels, bool bold, COLORREF colour) {
+    HFONT font = homeFont(pixels, bold);
+    HGDIOBJ old = SelectObject(dc, font);
+    SetTextColor(dc, colour);
+    DrawTextW(dc, value.c_str(), int(value.size()), &area, format | DT_NOPREFIX);
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+std::u16string number(int value, int digits) {
+    std::u16string out;
+    do {
+        out.insert(out.begin(), char16_t(u'0' + value % 10));
+        value /= 10;
+    } while (value || int(out.size()) < digits);
+    return out;
+}
+
+// The home screen: a sky wallpaper, the clock and date, and the soft-key bar at the bottom. The
+// captions are read afresh at every repaint.
 void paint(HWND window) {
     std::u16string left = HomeSoftKeys::caption(VK_TSOFT1);
     std::u16string right = HomeSoftKeys::caption(VK_TSOFT2);
@@ -32,9 +66,43 @@ void paint(HWND window) {
     if (dc) {
         RECT client{};
         GetClientRect(window, &client);
+        int scale = GetSystemMetrics(SM_CYCAPTION);  // 26 at 96 dpi
+        int barHeight = scale;
+        int bottom = client.bottom - barHeight;
+        for (int y = 0; y < bottom; y += 2) {
+            int shade = y * 255 / (bottom > 0 ? bottom : 1);
+            RECT band{0, y, client.right, y + 2};
+            fill(dc, band, RGB(0x3A - shade * 0x2A / 255, 0x78 - shade * 0x58 / 255, 0xD0 - shade * 0x80 / 255));
+        }
         SetBkMode(dc, TRANSPARENT);
-        DrawTextW(dc, left.c_str(), int(left.size()), &client, DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
-        DrawTextW(dc, right.c_str(), int(right.size()), &client, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE);
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        static const char16_t* const weekdays[] = {u"日", u"一", u"二", u"三", u"四", u"五", u"六"};
+        RECT line{8, scale + 6, client.right - 8, scale + 24};
+        text(dc, u"Pomodan 移动", line, DT_LEFT | DT_SINGLELINE, 12, true, RGB(0xFF, 0xFF, 0xFF));
+        RECT clock{0, scale + 30, client.right, scale + 78};
+        text(dc, number(now.wHour, 2) + u":" + number(now.wMinute, 2), clock, DT_CENTER | DT_SINGLELINE | DT_VCENTER,
+             40, true, RGB(0xFF, 0xFF, 0xFF));
+        RECT date{0, scale + 80, client.right, scale + 98};
+        text(dc,
+             number(now.wYear, 4) + u"年" + number(now.wMonth, 1) + u"月" + number(now.wDay, 1) + u"日  星期" +
+                 weekdays[now.wDayOfWeek % 7],
+             date, DT_CENTER | DT_SINGLELINE, 12, false, RGB(0xE0, 0xEA, 0xFF));
+        RECT today{8, scale + 112, client.right - 8, scale + 112 + 3 * 18 + 8};
+        fill(dc, today, RGB(0x1C, 0x3E, 0x86));
+        const char16_t* const items[] = {u"短信: 没有新短信", u"电话: 没有未接来电", u"日程: 今天没有约会"};
+        for (int i = 0; i < 3; ++i) {
+            RECT item{today.left + 6, today.top + 4 + i * 18, today.right - 6, today.top + 4 + (i + 1) * 18};
+            text(dc, items[i], item, DT_LEFT | DT_SINGLELINE | DT_VCENTER, 12, false, RGB(0xFF, 0xFF, 0xFF));
+        }
+        RECT bar{0, bottom, client.right, client.bottom};
+        fill(dc, bar, RGB(0x18, 0x18, 0x1C));
+        RECT divider{client.right / 2, bottom + 5, client.right / 2 + 1, client.bottom - 5};
+        fill(dc, divider, RGB(0x60, 0x60, 0x68));
+        RECT leftKey{6, bottom, client.right / 2 - 4, client.bottom};
+        RECT rightKey{client.right / 2 + 4, bottom, client.right - 6, client.bottom};
+        text(dc, left, leftKey, DT_LEFT | DT_SINGLELINE | DT_VCENTER, 12, true, RGB(0xFF, 0xFF, 0xFF));
+        text(dc, right, rightKey, DT_RIGHT | DT_SINGLELINE | DT_VCENTER, 12, true, RGB(0xFF, 0xFF, 0xFF));
     }
     EndPaint(window, &painting);
 }
@@ -43,6 +111,10 @@ LRESULT CALLBACK homeScreenProc(HWND window, UINT message, WPARAM wParam, LPARAM
     switch (message) {
         case WM_CREATE:
             SetWindowLongW(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(new SoftKeyBar));
+            SetTimer(window, 1, 60 * 1000, nullptr);  // the clock moves on every minute
+            return 0;
+        case WM_TIMER:
+            InvalidateRect(window, nullptr, FALSE);
             return 0;
         case WM_PAINT:
             paint(window);

@@ -389,12 +389,19 @@ void GetLocalTime(LPSYSTEMTIME time) {
     if (!time) return;
     // The phone's wall clock: the host's date, with the device's uptime past the boot minute so
     // that scenarios see time pass as the device clock moves.
+    // On the desk the phone shows the host's local time; in virtual time a fixed boot time, so
+    // that scenarios are reproducible.
     Device* device = Device::current();
     uint64_t uptime = device ? device->uptime() : 0;
-    std::time_t base = 1798761600;  // 2027-01-01 00:00 UTC: a fixed, reproducible boot time
-    std::time_t t = base + std::time_t(uptime / 1000);
     std::tm parts{};
-    gmtime_r(&t, &parts);
+    if (device && device->config().realTimeClock) {
+        std::time_t t = std::time(nullptr);
+        localtime_r(&t, &parts);
+    } else {
+        std::time_t base = 1798761600;  // 2027-01-01 00:00 UTC
+        std::time_t t = base + std::time_t(uptime / 1000);
+        gmtime_r(&t, &parts);
+    }
     time->wYear = WORD(parts.tm_year + 1900);
     time->wMonth = WORD(parts.tm_mon + 1);
     time->wDayOfWeek = WORD(parts.tm_wday);
