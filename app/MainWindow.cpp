@@ -2,11 +2,16 @@
 
 #include <array>
 
+#include "app/Actions.h"
 #include "app/AppCore.h"
+#include "app/KeyCapture.h"
 #include "app/PopupHostWindow.h"
+#include "app/ResidentProcess.h"
 #include "app/ShowRequest.h"
 #include "app/StartupThreads.h"
 #include "dialogs/DialogUtilities.h"
+#include "menu/MenuItem.h"
+#include "menu/MenuTree.h"
 #include "look/KeySettings.h"
 #include "resources/resource.h"
 
@@ -27,21 +32,36 @@ INT_PTR withMessageResult(HWND window, INT_PTR handled, LRESULT result) {
 BOOL initialise(AppCore& core, HWND window) {
     initFullScreen(window);
     core.mainWindow = window;
-    // The soft-key menu bar (File and Edit, with the Back key taken over) joins here with the
-    // editor commands.
+    // A new resident process starts with no press recorded and the Shift mode off.
+    resetPressState();
+    resetActionValues();
+    // The soft-key menu bar, File and Edit; it takes the Back key over, which then arrives as
+    // WM_HOTKEY. Its handle is not kept.
+    SHMENUBARINFO bar{};
+    bar.cbSize = 36;  // the record's size on the phone
+    bar.hwndParent = window;
+    bar.dwFlags = 0;
+    bar.nToolBarId = IDR_EDITOR_MENUBAR;
+    bar.hInstRes = moduleInstance;
+    bar.nBmpId = 0;
+    bar.cBmpImages = 0;
+    if (SHCreateMenuBar(&bar))
+        SendMessageW(bar.hwndMB, SHCMBM_OVERRIDEKEY, VK_TBACK,
+                     MAKELPARAM(SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY));
     WCHAR title[TextBufferSize];
     loadText(title, IDS_TITLE);
     SetWindowTextW(window, title);
     core.treeView = GetDlgItem(window, IDC_TREE);
-    // The menu tree is made here from the window and its tree view, once it is part of the program.
+    core.menuTree = new MenuTree(window, core.treeView);
     if (core.treeView)
         baseTreeProc = reinterpret_cast<WNDPROC>(
             SetWindowLongW(core.treeView, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(mainWindowProc)));
     // The one settings record, found by every user through the process-wide pointer.
     keySettings = new KeySettings(window);
     keySettings->loadSettings();
-    // Then both skins are loaded, both menus read from their files, and the icons of a menu
-    // about to pop up fetched; each with its own part of the program.
+    // Then both skins are loaded (with the skins), both menus read from their files, and the
+    // icons of a menu about to pop up fetched (with the icon list).
+    core.menuTree->loadMenus(Right);
     startStartupThreads(core);
     core.popupHost = std::make_unique<PopupHostWindow>();
     core.popupHost->create(window);
@@ -55,7 +75,13 @@ struct TreeKey {
     UINT virtualKey;
     void (*run)(AppCore&);
 };
-constexpr std::array<TreeKey, 0> treeKeys{};
+void collapseSelected(AppCore& core) {
+    if (core.menuTree) core.menuTree->expandOrCollapse(false);
+}
+void expandSelected(AppCore& core) {
+    if (core.menuTree) core.menuTree->expandOrCollapse(true);
+}
+constexpr std::array<TreeKey, 2> treeKeys{{{VK_LEFT, collapseSelected}, {VK_RIGHT, expandSelected}}};
 
 bool runTreeKey(AppCore& core, WPARAM virtualKey) {
     for (const TreeKey& key : treeKeys) {
@@ -124,10 +150,12 @@ INT_PTR editorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         // Owner-drawn popup entries are measured and painted here by the menu renderer.
         return TRUE;
     case WM_NOTIFY: {
-        // From the tree view every code answers FALSE; its TVN_DELETEITEM is where the entry a
-        // deleted node holds gets destroyed, once nodes hold entries.
+        // From the tree view every code answers FALSE; a deleted node takes its entry with it.
         const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-        return header && header->idFrom == IDC_TREE ? FALSE : TRUE;
+        if (!header || header->idFrom != IDC_TREE) return TRUE;
+        if (header->code == TVN_DELETEITEMW)
+            delete reinterpret_cast<MenuItem*>(reinterpret_cast<const NMTREEVIEWW*>(lParam)->itemOld.lParam);
+        return FALSE;
     }
     case WM_COMMAND:
         // The editor's commands are carried out here; none is handled yet.
@@ -140,7 +168,7 @@ INT_PTR editorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         // no entry carries one, and the platform ignores the key.
         return withMessageResult(window, 0, 0);
     case WM_HOTKEY:
-        // The capture keys and the Back key are handled here, with key capture.
+        handleHotKey(*app, int(wParam), LOWORD(lParam), HIWORD(lParam));
         return TRUE;
     case ShowRequest:
         return handleShowRequest(*app, wParam);
@@ -159,9 +187,14 @@ INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 void closeEditor(AppCore& core) {
     ShowWindow(core.mainWindow, SW_HIDE);
-    // The menu tree is destroyed here (every entry goes with its node); then the capture keys are
-    // released, so the soft keys return to the shell before the window goes.
-    destroyKeySettings();
+    // Every entry goes with its node; then the capture keys are released, so the soft keys
+    // return to the shell before the window goes.
+    delete core.menuTree;
+    core.menuTree = nullptr;
+    if (keySettings) {
+        releaseKeys();
+        destroyKeySettings();
+    }
     DestroyWindow(core.mainWindow);
 }
 

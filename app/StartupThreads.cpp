@@ -1,6 +1,7 @@
 #include "app/StartupThreads.h"
 
 #include "app/AppCore.h"
+#include "app/KeyCapture.h"
 #include "app/SoftKeyBinding.h"
 #include "look/KeySettings.h"
 
@@ -30,6 +31,7 @@ DWORD WINAPI iconLoaderThread(LPVOID parameter) {
     // the menu about to be shown).
     if (mode == Startup) Sleep(QuietStartDelay);
     // Then the capture keys are grabbed; until this point no key is captured.
+    grabKeys();
     return 0;
 }
 

@@ -144,7 +144,7 @@ void BM_LoadMenuFile(benchmark::State& state) {
         }
     });
     state.SetItemsProcessed(state.iterations() * entries);
-    state.counters["ns_per_entry"] = benchmark::Counter(double(state.iterations()) * entries,
+    state.counters["time_per_entry"] = benchmark::Counter(double(state.iterations()) * entries,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -159,11 +159,36 @@ void BM_SaveMenuFile(benchmark::State& state) {
         }
     });
     state.SetItemsProcessed(state.iterations() * entries);
-    state.counters["ns_per_entry"] = benchmark::Counter(double(state.iterations()) * entries,
+    state.counters["time_per_entry"] = benchmark::Counter(double(state.iterations()) * entries,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The tree view alone: n nodes inserted at TVI_FIRST under one parent, then that subtree deleted.
+void BM_TreeInsertFirstThenDelete(benchmark::State& state) {
+    const int nodes = int(state.range(0));
+    device().run([&] {
+        Editor editor;
+        for (auto _ : state) {
+            TVINSERTSTRUCTW insert{};
+            insert.hParent = TVI_ROOT;
+            insert.hInsertAfter = TVI_LAST;
+            insert.item.mask = TVIF_TEXT;
+            insert.item.pszText = const_cast<WCHAR*>(u"parent");
+            HTREEITEM parent = TreeView_InsertItem(editor.tree, &insert);
+            insert.hParent = parent;
+            insert.hInsertAfter = TVI_FIRST;
+            insert.item.pszText = const_cast<WCHAR*>(u"node");
+            for (int i = 0; i < nodes; ++i) benchmark::DoNotOptimize(TreeView_InsertItem(editor.tree, &insert));
+            TreeView_DeleteItem(editor.tree, parent);
+        }
+    });
+    state.SetItemsProcessed(state.iterations() * nodes);
+    state.counters["time_per_entry"] = benchmark::Counter(double(state.iterations()) * nodes,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
 
+BENCHMARK(BM_TreeInsertFirstThenDelete)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadMenuFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveMenuFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();

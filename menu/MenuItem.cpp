@@ -4,11 +4,6 @@
 
 namespace {
 
-// The platform's menu flags for an entry.
-constexpr UINT StringEntry = 0x0000;     // MF_STRING
-constexpr UINT PopupEntry = 0x0010;      // MF_POPUP
-constexpr UINT SeparatorEntry = 0x0800;  // MF_SEPARATOR
-
 uint32_t readWord(const BYTE* bytes) {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
@@ -82,16 +77,15 @@ MenuItem::~MenuItem() {
 
 UINT MenuItem::menuFlags() const {
     switch (kind) {
-        case Folder: return PopupEntry;
-        case Separator: return SeparatorEntry;
-        default: return StringEntry;
+        case Folder: return MF_POPUP;
+        case Separator: return MF_SEPARATOR;
+        default: return MF_STRING;
     }
 }
 
 void MenuItem::destroyPopup() {
     if (kind != Folder || !popup) return;
-    // The popup menus are built by the popup builder, and DestroyMenu(popup) comes here with
-    // it; before it no item holds a popup, so nothing is ever dropped here.
+    DestroyMenu(popup);  // with the sub-menus still attached to it
     popup = nullptr;
 }
 

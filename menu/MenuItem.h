@@ -29,7 +29,8 @@ public:
     // MF_STRING for anything else.
     UINT menuFlags() const;
 
-    // Destroys a folder's popup menu, if it has one. The kind stays.
+    // Destroys a folder's popup menu (DestroyMenu, which takes its attached sub-menus with it),
+    // if it has one. The kind stays. The destructor calls it first.
     void destroyPopup();
 
     // Writes the file record into `buffer`: its length, or 0 (nothing written) when it does not

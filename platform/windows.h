@@ -15,4 +15,5 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/controls/CommCtrl.h"
 #include "platform/input/InputApi.h"
+#include "platform/menus/MenuApi.h"
 #include "platform/shell/ShellApi.h"

@@ -20,8 +20,13 @@
 // Controls.
 #define IDC_TREE 1007  // the editor's tree view
 
-// Menus and soft-key menu bars.
-#define IDR_EDITOR_MENUBAR 103
+// Menus and soft-key menu bars: each number names a menu-bar definition (RCDATA) and the menu of
+// its drop-down buttons.
+#define IDR_EDITOR_MENUBAR 103      // the editor: File and Edit
+#define IDR_OK_CANCEL_MENUBAR 105   // OK and cancel
+#define IDR_OK_MENUBAR 112          // OK only
+#define IDR_BATCH_EDIT_MENUBAR 113  // save, and the batch edit dialog's Edit popup
+#define IDR_BATCH_LIST_MENUBAR 114  // OK, and the batch list dialog's Edit popup
 
 // Editor commands.
 #define IDM_EXIT 40012
@@ -54,6 +59,25 @@
 #define IDM_INSERT_SHIFT 40322
 #define IDM_BATCH_EDITOR 40326
 #define IDM_ADD_SEPARATOR 40365
+
+// Batch dialog commands (the Edit popups of menu bars 113 and 114).
+#define IDM_STEP_RUN 40327
+#define IDM_STEP_WAIT 40328
+#define IDM_STEP_KEY 40329
+#define IDM_STEP_KEY_UP 40330
+#define IDM_STEP_KEY_DOWN 40331
+#define IDM_BATCH_CANCEL 40332
+#define IDM_BATCH_NEW 40333
+#define IDM_BATCH_DELETE 40334
+#define IDM_BATCH_COPY 40335
+#define IDM_BATCH_EDIT 40338  // edit the selected script, or the selected step
+#define IDM_STEP_REMOVE 40339
+#define IDM_STEP_UP 40340
+#define IDM_STEP_DOWN 40341
+#define IDM_STEP_COPY_FILE 40342
+#define IDM_STEP_DELETE_FILE 40343
+#define IDM_STEP_BEEP 40344
+#define IDM_BATCH_RENAME 40369
 
 // String-table texts.
 #define IDS_FILE_NAME 40005
@@ -150,6 +174,13 @@
 #define RS_TVS_HASBUTTONS 0x0001
 #define RS_TVS_HASLINES 0x0002
 #define RS_TVS_LINESATROOT 0x0004
+// The menu-bar definition's numbers: no image, enabled, and the button styles.
+#define RS_I_IMAGENONE 0xFFFE
+#define RS_TBSTATE_ENABLED 0x04
+#define RS_TBSTYLE_BUTTON 0x00
+#define RS_TBSTYLE_DROPDOWN 0x08
+#define RS_TBSTYLE_AUTOSIZE 0x10
+#define RS_NOMENU 0xFFFF
 // The phone's spin box: an up-down control that steps the list box before it, left and right.
 #define RS_SPIN_STYLE (RS_WS_CHILD | RS_WS_VISIBLE | RS_UDS_WRAP | RS_UDS_SETBUDDYINT | RS_UDS_ALIGNRIGHT | \
                        RS_UDS_AUTOBUDDY | RS_UDS_ARROWKEYS | RS_UDS_HORZ)

@@ -103,6 +103,10 @@ bool DeviceFolder::createDefaultContent(const std::string& dir, std::string* err
     }
     std::string contacts = platform::Shortcut::format(shell::contactsPath);
     if (!writeFile(hostPathOf(dir, u"\\Windows\\Start Menu\\Contacts.lnk"), contacts, error)) return false;
+    for (const auto& shortcut : shell::startMenuShortcuts) {
+        std::u16string path = std::u16string(u"\\Windows\\Start Menu\\Programs\\") + shortcut.name;
+        if (!writeFile(hostPathOf(dir, path), platform::Shortcut::format(shortcut.target), error)) return false;
+    }
     for (const char16_t* folder : defaultFolders) {
         std::error_code code;
         fs::create_directories(hostPathOf(dir, folder), code);

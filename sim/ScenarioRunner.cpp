@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/power/Power.h"
 #include "platform/shell/ShellApi.h"
 #include "platform/text/Utf.h"
 
@@ -35,6 +36,10 @@ bool launch(const std::u16string& path, const std::u16string& arguments) {
 
 bool ScenarioRunner::perform(Phone& phone, const ScriptStep& step, std::string* error) {
     platform::Device& device = phone.device();
+    // A phone switched off by a program takes no keys until it is rebooted.
+    bool keyStep = step.kind == ScriptStep::Kind::Down || step.kind == ScriptStep::Kind::Up ||
+                   step.kind == ScriptStep::Kind::Press || step.kind == ScriptStep::Kind::Type;
+    if (keyStep && device.poweredOff()) return true;
     switch (step.kind) {
         case ScriptStep::Kind::Start:
             if (device.startProcess(Phone::programPath, platform::fromUtf8(step.text)) == 0) {
@@ -76,6 +81,11 @@ bool ScenarioRunner::perform(Phone& phone, const ScriptStep& step, std::string* 
             break;
     }
     if (phone.running()) device.waitIdle();
+    // A program asked for a restart (ExitWindowsEx): the phone reboots once the line is done.
+    if (phone.running() && device.power().rebootRequested() && !phone.reboot(error)) {
+        *error = "reboot: " + *error;
+        return false;
+    }
     return true;
 }
 

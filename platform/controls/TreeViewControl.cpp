@@ -35,8 +35,14 @@ LRESULT TreeViewControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case TVM_GETNEXTITEM:
             return reinterpret_cast<LRESULT>(nextItem(UINT(wParam), reinterpret_cast<HTREEITEM>(lParam)));
         case TVM_SELECTITEM: {
-            if (wParam != TVGN_CARET) return FALSE;  // drop highlight and first-visible are not used
             HTREEITEM handle = reinterpret_cast<HTREEITEM>(lParam);
+            if (wParam == TVGN_FIRSTVISIBLE) {
+                // Shown, and as the top row when the rows below it fill the view.
+                Index index = lookUp(handle);
+                if (index == TreeViewModel::None || !ensureVisible(index, true)) return FALSE;
+                return TRUE;
+            }
+            if (wParam != TVGN_CARET) return FALSE;  // no drop highlight on the phone's keypad
             if (!handle) return select(TreeViewModel::None, TVC_UNKNOWN);
             Index index = lookUp(handle);
             if (index == TreeViewModel::None || model_.node(index).dying) return FALSE;
@@ -362,7 +368,7 @@ bool TreeViewControl::expandAncestors(Index index) {
     return any;
 }
 
-BOOL TreeViewControl::ensureVisible(Index index) {
+BOOL TreeViewControl::ensureVisible(Index index, bool atTop) {
     HTREEITEM handle = model_.handleOf(index);
     bool expandedSome = expandAncestors(index);
     if (lookUp(handle) != index) return FALSE;
@@ -370,11 +376,12 @@ BOOL TreeViewControl::ensureVisible(Index index) {
     if (row < 0) return FALSE;
     TreeViewLayout view = layout();
     int top = topRow_;
-    if (row < topRow_) topRow_ = row;
+    if (atTop || row < topRow_) topRow_ = row;
     else if (row >= topRow_ + view.pageRows()) topRow_ = row - view.pageRows() + 1;
+    clampScroll();
     bool scrolled = top != topRow_;
     if (scrolled) changed();
-    return scrolled && !expandedSome;
+    return atTop ? TRUE : scrolled && !expandedSome;
 }
 
 // ---------------------------------------------------------------------------------------------

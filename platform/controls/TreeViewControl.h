@@ -36,7 +36,8 @@ private:
     HTREEITEM nextItem(UINT code, HTREEITEM handle);
     BOOL select(Index index, UINT action);
     BOOL expand(Index index, UINT code, bool byUser);
-    BOOL ensureVisible(Index index);
+    // Scrolls the node into view (as the top row when `atTop`), expanding its folders.
+    BOOL ensureVisible(Index index, bool atTop = false);
     bool expandAncestors(Index index);
     HTREEITEM hitTest(TVHITTESTINFO* hit);
     BOOL itemRect(BOOL textOnly, RECT* rect);

@@ -6,6 +6,7 @@
 #include "platform/input/InputApi.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/windows/WindowApi.h"
 #include "platform/windows/WindowManager.h"
 
 namespace platform {
@@ -76,14 +77,19 @@ void Input::deliver(UINT virtualKey, bool down, bool repeat) {
     HotKey hit{};
     bool found = false;
     std::function<bool(UINT, bool)> sink;
+    bool allKeys = foregroundTakesAllKeys();
     {
         std::lock_guard<std::mutex> guard(mutex_);
+        // A hot key fires only with exactly its modifiers held, so an injected Shift+Right
+        // passes a hot key taken for Right alone.
+        UINT held = heldModifiersLocked(virtualKey);
         for (const HotKey& hotKey : hotKeys_) {
-            if (hotKey.virtualKey == virtualKey) {
-                hit = hotKey;
-                found = true;
-                break;
-            }
+            if (hotKey.virtualKey != virtualKey) continue;
+            if ((hotKey.modifiers & (MOD_ALT | MOD_CONTROL | MOD_SHIFT)) != held) continue;
+            if (allKeys && shellKeyWindows_.count(hotKey.window)) continue;
+            hit = hotKey;
+            found = true;
+            break;
         }
         sink = sink_;
     }
@@ -150,6 +156,7 @@ bool Input::freeHotKey(UINT, UINT virtualKey) {
 
 void Input::dropWindow(HWND window) {
     std::lock_guard<std::mutex> guard(mutex_);
+    shellKeyWindows_.erase(window);
     hotKeys_.erase(std::remove_if(hotKeys_.begin(), hotKeys_.end(), [&](const HotKey& h) { return h.window == window; }),
                    hotKeys_.end());
 }
@@ -157,6 +164,51 @@ void Input::dropWindow(HWND window) {
 bool Input::isDown(UINT virtualKey) {
     std::lock_guard<std::mutex> guard(mutex_);
     return held_.count(virtualKey & 0xFF) > 0;
+}
+
+UINT Input::heldModifiersLocked(UINT virtualKey) const {
+    // The phone has no Windows key (0x5B is its Home key), so MOD_WIN is never held.
+    struct Modifier {
+        UINT flag;
+        UINT keys[3];
+    };
+    static constexpr Modifier modifiers[] = {
+        {MOD_SHIFT, {0x10, 0xA0, 0xA1}},
+        {MOD_CONTROL, {0x11, 0xA2, 0xA3}},
+        {MOD_ALT, {0x12, 0xA4, 0xA5}},
+    };
+    UINT held = 0;
+    for (const Modifier& modifier : modifiers) {
+        for (UINT key : modifier.keys) {
+            if (key != virtualKey && held_.count(key)) held |= modifier.flag;
+        }
+    }
+    return held;
+}
+
+void Input::setAllKeys(DWORD threadId, bool on) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (on) allKeysThreads_.insert(threadId);
+    else allKeysThreads_.erase(threadId);
+}
+
+bool Input::allKeys(DWORD threadId) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return allKeysThreads_.count(threadId) > 0;
+}
+
+void Input::setShellKeyWindow(HWND window) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    shellKeyWindows_.insert(window);
+}
+
+bool Input::foregroundTakesAllKeys() {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (allKeysThreads_.empty()) return false;
+    }
+    DWORD thread = GetWindowThreadProcessId(device_.windows().foreground(), nullptr);
+    return thread != 0 && allKeys(thread);
 }
 
 void Input::setKeySink(std::function<bool(UINT, bool)> sink) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "platform/base/Types.h"
@@ -31,6 +32,13 @@ public:
 
     bool isDown(UINT virtualKey);
 
+    // AllKeys: a thread whose window is in front takes every key as key messages. The hot keys
+    // of the windows marked as the shell's (the Tray) then step aside for it; other programs'
+    // hot keys still come first.
+    void setAllKeys(DWORD threadId, bool on);
+    bool allKeys(DWORD threadId);
+    void setShellKeyWindow(HWND window);
+
     // While a modal loop (a tracked popup menu) owns the keyboard, keys that are no hot key go to
     // it instead of the focus window.
     void setKeySink(std::function<bool(UINT virtualKey, bool down)> sink);
@@ -46,6 +54,9 @@ private:
         UINT virtualKey;
     };
     void deliver(UINT virtualKey, bool down, bool repeat);
+    // The modifiers held now (Shift, Ctrl, Alt, from either side's key), other than `virtualKey`.
+    UINT heldModifiersLocked(UINT virtualKey) const;
+    bool foregroundTakesAllKeys();
     void scheduleRepeat(UINT virtualKey, uint64_t generation);
 
     Device& device_;
@@ -54,6 +65,8 @@ private:
     std::map<UINT, uint64_t> held_;  // key → press generation
     uint64_t generation_ = 0;
     std::function<bool(UINT, bool)> sink_;
+    std::set<DWORD> allKeysThreads_;
+    std::set<HWND> shellKeyWindows_;
 };
 
 }  // namespace platform

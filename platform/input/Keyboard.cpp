@@ -5,12 +5,13 @@
 #include "platform/input/Input.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/power/Power.h"
 #include "platform/windows/WindowManager.h"
 
 namespace platform {
 
 void Device::keyEvent(UINT virtualKey, bool down) {
-    if (running_) input_->key(virtualKey, down);
+    if (running_ && !poweredOff()) input_->key(virtualKey, down);
 }
 
 std::shared_ptr<Surface> Device::screen() {

@@ -7,7 +7,9 @@
 #include "platform/files/FileSystem.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/windows/Painting.h"
+#include "platform/clipboard/Clipboard.h"
 #include "platform/input/Input.h"
+#include "platform/power/Power.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/WideText.h"
@@ -63,6 +65,8 @@ bool Device::boot(std::string* error) {
     kernel_ = std::make_unique<Kernel>(*this);
     windows_ = std::make_unique<WindowManager>(*this);
     input_ = std::make_unique<Input>(*this);
+    power_ = std::make_unique<Power>();
+    clipboard_ = std::make_unique<Clipboard>();
     kernel_->onThreadEnd = [this](Thread& thread) { windows_->dropThreadWindows(thread); };
     log_.setTickSource([this] { return tickCount(); });
     registerSystemClasses(*windows_);
@@ -97,6 +101,8 @@ void Device::shutdown() {
     registry_->save();
     running_ = false;
     input_.reset();
+    clipboard_.reset();
+    power_.reset();
     windows_.reset();
     kernel_.reset();
     registry_.reset();
@@ -125,8 +131,10 @@ void Device::waitIdle() {
     if (running_) kernel_->waitIdle();
 }
 
+bool Device::poweredOff() const { return running_ && power_ && power_->poweredOff(); }
+
 void Device::typeText(std::u16string_view text) {
-    if (!running_) return;
+    if (!running_ || poweredOff()) return;
     HWND target = windows_->keyboardTarget();
     if (!target) return;
     for (char16_t c : text) windows_->post(target, WM_CHAR, c, 1);

@@ -24,6 +24,8 @@ class Kernel;
 class WindowManager;
 class Surface;
 class Input;
+class Power;
+class Clipboard;
 
 // The graphical entry point of a device executable, as the phone calls it.
 typedef int (*WinMainEntry)(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
@@ -107,6 +109,11 @@ public:
     Kernel& kernel() { return *kernel_; }
     WindowManager& windows() { return *windows_; }
     Input& input() { return *input_; }
+    // The backlight and the power switch (platform/power), and the clipboard; made afresh at boot.
+    Power& power() { return *power_; }
+    Clipboard& clipboard() { return *clipboard_; }
+    // Switched off by a program (ExitWindowsEx): hardware keys are ignored until the next boot.
+    bool poweredOff() const;
 
 private:
     DeviceConfig config_;
@@ -116,6 +123,8 @@ private:
     std::unique_ptr<Kernel> kernel_;
     std::unique_ptr<WindowManager> windows_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<Power> power_;
+    std::unique_ptr<Clipboard> clipboard_;
     std::vector<Executable> executables_;
     std::function<void(Device&)> bootHook_;
     std::function<void()> shutdownHook_;

@@ -62,7 +62,14 @@ public:
     std::shared_ptr<Menu> findLocked(HMENU menu);
     std::optional<Place> locateLocked(HMENU menu, UINT item, bool byPosition);
 
-    std::mutex mutex;  // every menu's entries
+    std::mutex mutex;  // every menu's entries, and the tracking state below
+
+    // The popup being tracked (one at a time on the device): the window that takes its keys,
+    // the thread tracking it, and whether EndMenu asked it to close.
+    HWND trackingWindow = nullptr;
+    DWORD trackingThread = 0;
+    bool tracking = false;
+    bool endRequested = false;
 
 private:
     std::optional<Place> byCommandLocked(const std::shared_ptr<Menu>& menu, UINT id, int depth);

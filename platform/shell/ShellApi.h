@@ -124,3 +124,35 @@ BOOL SHGetSpecialFolderPath(HWND owner, LPWSTR path, int folder, BOOL create);
 // Writes the phone's one-line shortcut file `shortcut` for the command `target` (a path, quoted
 // when it holds blanks, and its arguments).
 BOOL SHCreateShortcut(LPWSTR shortcut, LPWSTR target);
+
+// ---------------------------------------------------------------------------------------------
+// Keys for the foreground program and documents (platform/shell/AllKeys.cpp, ShellExecute.cpp).
+
+// AllKeys(TRUE): while a window of the calling thread is in front, every key reaches it as key
+// messages (the soft keys, Back, Home and the volume keys included) instead of the shell acting
+// on them. AllKeys(FALSE) gives the keys back to the shell.
+BOOL AllKeys(BOOL allKeys);
+// ShellExecuteEx opens documents with the program their extension names; ".txt" opens in notes
+// ("\Windows\notes.exe" with the document's path as its argument).
+
+// ---------------------------------------------------------------------------------------------
+// File icons (platform/shell/FileInfo.cpp). Each program of the phone has an icon of its own and
+// any other program the default program icon; a shortcut shows its target's icon, a folder the
+// folder icon, "\" the root folder's icon; anything else has none (the call fails). Only paths
+// that exist are asked about. The caller destroys the icon it receives (DestroyIcon).
+#define SHGFI_LARGEICON 0x00000000
+#define SHGFI_SMALLICON 0x00000001
+#define SHGFI_ICON 0x00000100
+#define SHGFI_DISPLAYNAME 0x00000200
+#define SHGFI_TYPENAME 0x00000400
+#define SHGFI_ATTRIBUTES 0x00000800
+typedef struct _SHFILEINFO {
+    HICON hIcon;
+    int iIcon;
+    DWORD dwAttributes;
+    WCHAR szDisplayName[MAX_PATH];
+    WCHAR szTypeName[80];
+} SHFILEINFO, *LPSHFILEINFO;
+// Nonzero on success. With SHGFI_ICON: hIcon, 16 × 16 with SHGFI_SMALLICON, else 32 × 32; with
+// SHGFI_DISPLAYNAME the file's name without its folder; with SHGFI_ATTRIBUTES its attributes.
+DWORD_PTR SHGetFileInfo(LPCWSTR path, DWORD fileAttributes, SHFILEINFO* information, UINT size, UINT flags);

@@ -40,6 +40,15 @@ std::u16string join(std::u16string_view folder, std::u16string_view name) {
     return out;
 }
 
+// The phone's file associations: which program opens a document.
+struct Association {
+    const char16_t* extension;
+    const char16_t* program;
+};
+constexpr Association associations[] = {
+    {u".txt", u"\\Windows\\notes.exe"},
+};
+
 std::u16string_view orEmpty(LPCWSTR text) { return text ? std::u16string_view(text) : std::u16string_view(); }
 
 }  // namespace
@@ -106,6 +115,16 @@ bool ShellExecute::prepareResolved(const std::u16string& path, std::u16string_vi
         }
         target->program = path;
         target->commandLine = std::u16string(parameters);
+        return true;
+    }
+    // A document opens in the program its extension is associated with, the document's path
+    // (quoted when it holds blanks) as that program's argument.
+    for (const Association& association : associations) {
+        if (!endsWithNoCase(path, association.extension)) continue;
+        Device* device = Device::current();
+        if (!device || !device->executable(association.program)) break;
+        target->program = association.program;
+        target->commandLine = path.find(u' ') == std::u16string::npos ? path : u"\"" + path + u"\"";
         return true;
     }
     *shellError = SE_ERR_NOASSOC;

@@ -17,13 +17,13 @@ public:
     static std::u16string resolve(std::u16string_view file, std::u16string_view directory);
 
     // What opening a file starts: the program (".exe" directly, ".lnk" through the command the
-    // shortcut holds) and its command line.
+    // shortcut holds, a document through the program of its extension) and its command line.
     struct Target {
         std::u16string program;
         std::u16string commandLine;
     };
     // False, with the last error set and `shellError` the SE_ERR_ code, when nothing can start:
-    // a missing file, a damaged shortcut, a program the device does not have, a document.
+    // a missing file, a damaged shortcut, a program the device does not have, a document of no known kind.
     static bool prepare(std::u16string_view file, std::u16string_view parameters, std::u16string_view directory,
                         Target* target, int* shellError);
 

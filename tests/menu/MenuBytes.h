@@ -50,4 +50,19 @@ inline Bytes join(std::initializer_list<Bytes> parts) {
     return out;
 }
 
+// What a new device's first start writes: the right menu (with the contacts entry when the
+// phone has the shortcut) and the left menu.
+inline Bytes defaultRight(bool withContacts) {
+    Bytes out = join({record(1, u"Pomodan"), record(0, u"Pomodan编辑界面", u"\\Program Files\\Pomodan\\pomo.exe")});
+    if (withContacts) {
+        Bytes contacts = record(0, u"联系人", u"\\Windows\\Start Menu\\Contacts.lnk");
+        out.insert(out.end(), contacts.begin(), contacts.end());
+    }
+    return join({out, end(), end()});
+}
+
+inline Bytes defaultLeft() {
+    return join({record(1, u"Lomodan"), record(0, u"Pomodan编辑界面", u"\\Program Files\\Pomodan\\pomo.exe"), end(), end()});
+}
+
 }  // namespace menu_testing

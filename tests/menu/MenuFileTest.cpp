@@ -151,22 +151,6 @@ TEST(MenuFile, ADamagedFileStopsTheLoadKeepingWhatWasRead) {
     }
 }
 
-namespace {
-
-Bytes defaultRight(bool withContacts) {
-    Bytes out = join({record(Folder, u"Pomodan"), record(Shortcut, u"Pomodan编辑界面", u"\\Program Files\\Pomodan\\pomo.exe")});
-    if (withContacts) {
-        Bytes contacts = record(Shortcut, u"联系人", u"\\Windows\\Start Menu\\Contacts.lnk");
-        out.insert(out.end(), contacts.begin(), contacts.end());
-    }
-    return join({out, end(), end()});
-}
-
-const Bytes DefaultLeft = join({record(Folder, u"Lomodan"),
-                                record(Shortcut, u"Pomodan编辑界面", u"\\Program Files\\Pomodan\\pomo.exe"), end(), end()});
-
-}  // namespace
-
 TEST(MenuFile, ANewDeviceGetsBothDefaultMenusWrittenAtOnce) {
     TestDevice phone;
     bool loaded = false;
@@ -187,7 +171,7 @@ TEST(MenuFile, ANewDeviceGetsBothDefaultMenusWrittenAtOnce) {
     EXPECT_TRUE(rightOpen);
     EXPECT_TRUE(leftOpen);
     EXPECT_EQ(getFile(phone, RightFile), defaultRight(true));
-    EXPECT_EQ(getFile(phone, LeftFile), DefaultLeft);
+    EXPECT_EQ(getFile(phone, LeftFile), defaultLeft());
 
     // Read again on the next start: the same menus, the left one first when asked so; read
     // from the file, a shortcut has picture 0 until its icon is looked up.
@@ -211,7 +195,7 @@ TEST(MenuFile, WithoutTheContactsShortcutTheRightMenuHasOnlyTheEditorEntry) {
         m.tree->loadMenus(Right);
     });
     EXPECT_EQ(getFile(phone, RightFile), defaultRight(false));
-    EXPECT_EQ(getFile(phone, LeftFile), DefaultLeft);
+    EXPECT_EQ(getFile(phone, LeftFile), defaultLeft());
 }
 
 TEST(MenuFile, AnEmptyLeftFileLeavesTheLeftMenuWithoutARoot) {

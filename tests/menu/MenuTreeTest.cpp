@@ -188,3 +188,36 @@ TEST(MenuTree, ExpandOrCollapseActsOnTheCaretOrItsFolder) {
         EXPECT_EQ(m.host.state(t.R, TVIS_EXPANDED), before);
     });
 }
+
+TEST(MenuTree, AFolderOwnsItsPopupMenu) {
+    TestDevice phone;
+    phone.run([&] {
+        HMENU popup = CreatePopupMenu();
+        HMENU inner = CreatePopupMenu();
+        ASSERT_TRUE(AppendMenuW(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(inner), u"inner"));
+        {
+            MenuItem folder(u"F", nullptr, nullptr, Folder);
+            folder.popup = popup;
+            folder.destroyPopup();
+            EXPECT_EQ(folder.popup, nullptr);
+            EXPECT_FALSE(IsMenu(popup));
+            EXPECT_FALSE(IsMenu(inner)) << "attached sub-menus go with it";
+            folder.destroyPopup();  // nothing left to destroy
+        }
+        // The destructor destroys it too; an item of another kind never owns one.
+        HMENU second = CreatePopupMenu();
+        HMENU notOwned = CreatePopupMenu();
+        {
+            MenuItem folder(u"F", nullptr, nullptr, Folder);
+            folder.popup = second;
+            MenuItem shortcut(u"s", u"\\s.exe", nullptr, Shortcut);
+            shortcut.popup = notOwned;
+            shortcut.destroyPopup();
+            EXPECT_EQ(shortcut.popup, notOwned);
+            shortcut.popup = nullptr;
+        }
+        EXPECT_FALSE(IsMenu(second));
+        EXPECT_TRUE(IsMenu(notOwned));
+        DestroyMenu(notOwned);
+    });
+}

@@ -131,6 +131,7 @@ TEST_F(Shell, OpensProgramsAndShortcuts) {
     writeFile(u"\\My Documents\\gone.lnk", "12#\\gone.exe -x");
     writeFile(u"\\My Documents\\loop.lnk", "24#\"\\My Documents\\loop.lnk\"");
     writeFile(u"\\My Documents\\note.txt", "text");
+    writeFile(u"\\My Documents\\note.doc", "a document of no known kind");
     writeFile(u"\\My Documents\\other.exe", "a file, but no program of this device");
     writeFile(u"\\My Documents\\quoted.lnk", "28#\"\\Windows\\tmail.exe\" -to \"1\"");
 
@@ -159,7 +160,8 @@ TEST_F(Shell, OpensProgramsAndShortcuts) {
         {u"\\My Documents\\gone.lnk", u"", nullptr, false, ERROR_FILE_NOT_FOUND, nullptr},
         {u"\\My Documents\\loop.lnk", u"", nullptr, false, ERROR_BAD_FORMAT, nullptr},
         {u"\\My Documents\\other.exe", u"", nullptr, false, ERROR_BAD_FORMAT, nullptr},
-        {u"\\My Documents\\note.txt", u"", nullptr, false, 1155 /* no program for documents yet */, nullptr},
+        {u"\\My Documents\\note.txt", u"", nullptr, true, 0, R"("\\Windows\\notes.exe" "\"\\My Documents\\note.txt\"")"},
+        {u"\\My Documents\\note.doc", u"", nullptr, false, 1155 /* no program for this kind */, nullptr},
         {u"\\..\\outside.exe", u"", nullptr, false, 0, nullptr},
     };
     for (const Case& c : cases) {

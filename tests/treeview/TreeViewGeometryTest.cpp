@@ -123,6 +123,12 @@ TEST(TreeViewScrolling, EnsureVisibleAndTheCaretKeepTheRowInView) {
         EXPECT_EQ(host.next(nullptr, TVGN_CARET), rows[21]);
         EXPECT_EQ(host.next(nullptr, TVGN_FIRSTVISIBLE), rows[10]);
 
+        // Asked to be the top row: as far as the rows below it fill the view.
+        EXPECT_TRUE(TreeView_Select(host.tree, rows[5], TVGN_FIRSTVISIBLE));
+        EXPECT_EQ(host.next(nullptr, TVGN_FIRSTVISIBLE), rows[5]);
+        EXPECT_TRUE(TreeView_Select(host.tree, rows[29], TVGN_FIRSTVISIBLE));
+        EXPECT_EQ(host.next(nullptr, TVGN_FIRSTVISIBLE), rows[30 - 12]);
+
         // A node inside a collapsed folder is reached by expanding it (and then it is not a
         // plain scroll).
         EXPECT_FALSE(TreeView_EnsureVisible(host.tree, child));

@@ -1,0 +1,41 @@
+// The skin files: "skins\<name>.cfg" in the program folder, a text file read line by line, with
+// up to two pictures of the same name beside it (<name>.gif/.jpg/.bmp for the first level,
+// <name>2.gif/.jpg/.bmp for sub-menus when Option bit 0 is set).
+//
+// Only the first section "[Right Menu]" is read, for both menus. A key is everything before the
+// first "=" (exactly, case and blanks included); its value the rest of the line without its line
+// feed and trailing spaces. Colours are "r,g,b" (0 to 255 each), integers as _wtol reads them.
+#pragma once
+
+#include <cstdio>
+
+#include "look/SkinStyle.h"
+
+// Lines are read in pieces of at most this many characters; each piece counts as a line.
+constexpr int SkinLinePiece = 259;
+constexpr int SkinValueSize = 260;  // characters, terminator included
+
+// Makes the skin reflect the file at the path; no path, an empty one or a file that cannot be
+// opened gives the default look.
+void loadSkin(SkinStyle& skin, const WCHAR* path);
+// The default look: system colours, indents of 10 pixels at 96 dpi, no options, no pictures or
+// fonts of its own.
+void resetSkin(SkinStyle& skin);
+// Deletes the pictures and fonts that exist and sets them to none.
+void releaseSkinObjects(SkinStyle& skin);
+
+// The value of `key` in the first section named `section`, into `output` (SkinValueSize
+// characters); false, with an empty output, when it is not there.
+bool readSkinValue(FILE* file, const WCHAR* section, const WCHAR* key, WCHAR* output);
+struct SkinColour {
+    COLORREF colour = UnsetColour;
+    bool valid = false;
+};
+SkinColour parseSkinColour(const WCHAR* text);
+// A "宋体" font of `size` points; style bit 0 bold, bit 1 italic, bit 2 underlined. Null when it
+// cannot be made.
+HFONT makeSkinFont(int size, int style);
+// Tries the buffer's name with its last three characters replaced by gif, jpg, then bmp; the
+// buffer is left ending in the last one tried. None when no picture loads, or when the buffer is
+// shorter than three characters (then it is not touched).
+HBITMAP loadSkinPicture(WCHAR* buffer);

@@ -1,0 +1,5 @@
+#include "look/SkinStyle.h"
+
+#include "look/SkinFile.h"
+
+SkinStyle::~SkinStyle() { releaseSkinObjects(*this); }

@@ -1,0 +1,41 @@
+// One loaded skin: the colours, fonts, indents, background pictures and layout options an
+// owner-drawn popup is painted with. The application object holds one per soft key.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "platform/windows.h"
+
+// The colour a skin stores for a colour value it cannot read.
+constexpr COLORREF UnsetColour = 0x40000064;
+
+// Option bits of a skin.
+constexpr uint32_t SkinSubMenuPicture = 1;  // the second picture and indent for sub-menus
+constexpr uint32_t SkinNoDigitLabels = 4;
+
+class SkinStyle {
+public:
+    SkinStyle() = default;
+    // Deletes the pictures and fonts it still holds.
+    ~SkinStyle();
+    SkinStyle(const SkinStyle&) = delete;
+    SkinStyle& operator=(const SkinStyle&) = delete;
+
+    // The drawing-surface size (width, height) of each popup drawn with this skin; the renderer
+    // fills it, the popup presenter empties it before each showing.
+    std::map<HMENU, std::pair<int32_t, int32_t>> menuSizes;
+    COLORREF BackGroundColor = 0;
+    COLORREF BackGroundSelectedColor = 0;
+    COLORREF TextColor = 0;
+    COLORREF TextSelectedColor = 0;
+    COLORREF LineColor = 0;
+    HFONT textFont = nullptr;    // owned; none: the surface's current font
+    HFONT selectFont = nullptr;  // owned; none as above
+    HBITMAP backgroundPicture[2] = {nullptr, nullptr};  // [0] first level, [1] sub-menus; owned
+    int32_t pictureWidth[2] = {0, 0};
+    int32_t pictureHeight[2] = {0, 0};
+    int32_t Offset[2] = {0, 0};  // content indent from the left edge: first level, sub-menus
+    uint32_t Option = 0;
+};

@@ -1,0 +1,131 @@
+#include "menu/IconList.h"
+
+#include <string>
+
+#include "menu/ProgramFolder.h"
+#include "menu/ToolCode.h"
+
+namespace {
+
+constexpr int InitialRoom = 16;
+constexpr int Growth = 4;
+constexpr COLORREF StripMaskColour = 0xFFFFFF;
+constexpr int RootFolderImage = 1;
+
+// Holds the list's lock for one step.
+class Hold {
+public:
+    explicit Hold(CRITICAL_SECTION& lock) : lock_(lock) { EnterCriticalSection(&lock_); }
+    ~Hold() { LeaveCriticalSection(&lock_); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+private:
+    CRITICAL_SECTION& lock_;
+};
+
+}  // namespace
+
+IconList::IconList(HWND) {
+    InitializeCriticalSection(&lock_);
+    list_ = ImageList_Create(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), ILC_MASK, InitialRoom,
+                             Growth);
+    loadStrip();
+}
+
+IconList::~IconList() {
+    if (list_) ImageList_Destroy(list_);
+    DeleteCriticalSection(&lock_);
+}
+
+void IconList::loadStrip() {
+    std::u16string path = programFolder() + u"pomo.bmp";
+    HBITMAP strip = SHLoadDIBitmap(path.c_str());
+    if (!strip) return;  // no strip: the fixed numbers stay empty until file icons take them
+    scaleBitmapCells(strip, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), StripPictures, 1);
+    HICON root = shellIcon(u"\\");
+    {
+        Hold hold(lock_);
+        ImageList_AddMasked(list_, strip, StripMaskColour);
+        if (root) ImageList_ReplaceIcon(list_, RootFolderImage, root);
+    }
+    if (root) DestroyIcon(root);
+    DeleteObject(strip);
+}
+
+int IconList::fixedPicture(const WCHAR* path) {
+    if (!path || !*path) return NoPictureImage;
+    if (path[0] == u'|') return toolRow(uint32_t(path[1])).image;  // codes outside the table: row 0
+    size_t length = wcslen(path);
+    if (length > 4 && _wcsicmp(path + length - 4, u".btr") == 0) return BatchFileImage;
+    return -1;
+}
+
+HICON IconList::shellIcon(const WCHAR* path) {
+    SHFILEINFO information{};
+    if (!SHGetFileInfo(path, 0, &information, sizeof information, SHGFI_ICON | SHGFI_SMALLICON)) return nullptr;
+    return information.hIcon;
+}
+
+int IconList::appendIcon(HICON icon) {
+    if (!icon) return NoPictureImage;
+    Hold hold(lock_);
+    int index = ImageList_GetImageCount(list_);
+    ImageList_ReplaceIcon(list_, -1, icon);
+    return index;
+}
+
+int IconList::iconFor(const WCHAR* path) {
+    int fixed = fixedPicture(path);
+    if (fixed >= 0) return fixed;
+    HICON icon = shellIcon(path);
+    if (!icon) return NoPictureImage;
+    int index = appendIcon(icon);
+    DestroyIcon(icon);  // the list keeps a copy
+    return index;
+}
+
+void IconList::removeAll() {
+    Hold hold(lock_);
+    ImageList_Remove(list_, -1);
+}
+
+void IconList::reset() {
+    removeAll();
+    loadStrip();
+}
+
+bool scaleBitmapCells(HBITMAP& bitmap, int cellWidth, int cellHeight, int columns, int rows) {
+    if (!bitmap || (cellWidth == 0 && cellHeight == 0) || columns == 0 || rows == 0) return false;
+    BITMAP size{};
+    if (!GetObjectW(bitmap, sizeof size, &size)) return false;
+    int sourceWidth = size.bmWidth / columns;
+    int sourceHeight = size.bmHeight / rows;
+    if (sourceWidth == cellWidth && sourceHeight == cellHeight) return true;
+
+    HDC screen = GetDC(nullptr);
+    HBITMAP scaled = CreateCompatibleBitmap(screen, columns * cellWidth, rows * cellHeight);
+    HDC from = CreateCompatibleDC(screen);
+    HDC to = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    bool done = scaled && from && to;
+    if (done) {
+        HGDIOBJ oldFrom = SelectObject(from, bitmap);
+        HGDIOBJ oldTo = SelectObject(to, scaled);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                StretchBlt(to, c * cellWidth, r * cellHeight, cellWidth, cellHeight, from, c * sourceWidth,
+                           r * sourceHeight, sourceWidth, sourceHeight, SRCCOPY);
+        SelectObject(from, oldFrom);
+        SelectObject(to, oldTo);
+    }
+    if (from) DeleteDC(from);
+    if (to) DeleteDC(to);
+    if (!done) {
+        if (scaled) DeleteObject(scaled);
+        return false;
+    }
+    DeleteObject(bitmap);
+    bitmap = scaled;
+    return true;
+}

@@ -1,0 +1,52 @@
+// The small pictures shown beside menu entries: the strip of twelve pictures from pomo.bmp beside
+// the program, followed by the shell's file icons in the order they were fetched (never removed
+// or reused; the same file fetched twice is appended twice).
+//
+// The list is shared between the user-interface thread and the icon loader: reading the count
+// and appending a picture happen under the list's own lock, which is never held while waiting for
+// another thread.
+#pragma once
+
+#include "platform/windows.h"
+
+// Fixed pictures of the strip.
+constexpr int StripPictures = 12;
+constexpr int NoPictureImage = 0;     // a shortcut the shell has no icon for
+constexpr int BatchFileImage = 10;    // targets ending in ".btr"
+
+class IconList {
+public:
+    // Small-icon cells with a mask, room for 16 pictures, growing by 4; then the strip. The
+    // owner window is not used.
+    explicit IconList(HWND owner);
+    virtual ~IconList();
+    IconList(const IconList&) = delete;
+    IconList& operator=(const IconList&) = delete;
+
+    // Appends the twelve strip pictures and puts the shell's root-folder icon in place of 1.
+    void loadStrip();
+    // The picture for a path or target; may append the shell's icon of the file.
+    int iconFor(const WCHAR* path);
+    void removeAll();
+    // removeAll, then loadStrip.
+    void reset();
+    HIMAGELIST handle() const { return list_; }
+
+    // The two halves of iconFor, for callers that fetch the shell's icon on another thread.
+    // The picture a path has without asking the shell, or -1 when the shell must be asked.
+    static int fixedPicture(const WCHAR* path);
+    // The shell's small icon of a path (the caller destroys it), or null.
+    static HICON shellIcon(const WCHAR* path);
+    // Appends a copy of the icon and returns its index; reading the count and appending are one
+    // step. 0 for no icon.
+    int appendIcon(HICON icon);
+
+private:
+    HIMAGELIST list_ = nullptr;
+    CRITICAL_SECTION lock_;
+};
+
+// Scales a bitmap of columns × rows equal cells to cells of the given size, replacing it when the
+// cells differ in size. False, with nothing changed, when there is no bitmap, no cell size, no
+// columns or rows, or its size cannot be read.
+bool scaleBitmapCells(HBITMAP& bitmap, int cellWidth, int cellHeight, int columns, int rows);

@@ -1,0 +1,286 @@
+// The menu calls: building and changing menus, reading entries, loading menu resources.
+#include "platform/menus/MenuApi.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/base/Errors.h"
+#include "platform/menus/Menu.h"
+#include "platform/resources/MenuTemplate.h"
+#include "platform/resources/ResourceApi.h"
+
+using platform::MenuEntry;
+using platform::menus;
+
+namespace {
+
+constexpr UINT kTypeBits = MF_SEPARATOR | MF_OWNERDRAW | MF_BITMAP | MF_MENUBARBREAK | MF_MENUBREAK | MFT_RADIOCHECK;
+constexpr UINT kStateBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE | MF_DEFAULT;
+
+bool fail(DWORD error) {
+    SetLastError(error);
+    return false;
+}
+
+// An entry as AppendMenuW and InsertMenuW describe it.
+bool entryFromFlags(UINT flags, UINT_PTR id, LPCWSTR item, MenuEntry& entry) {
+    entry.type = flags & (MF_SEPARATOR | MF_OWNERDRAW | MF_BITMAP | MF_MENUBARBREAK | MF_MENUBREAK);
+    entry.state = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE | MF_DEFAULT);
+    if (flags & MF_POPUP) {
+        HMENU sub = reinterpret_cast<HMENU>(id);
+        if (!menus().exists(sub)) return fail(ERROR_INVALID_MENU_HANDLE);
+        entry.subMenu = sub;
+    } else {
+        entry.id = UINT(id);
+    }
+    if (entry.separator()) {
+        entry.id = 0;
+        entry.subMenu = nullptr;
+    } else if (entry.ownerDrawn()) {
+        entry.data = reinterpret_cast<ULONG_PTR>(item);
+    } else if (!(flags & MF_BITMAP) && item) {
+        entry.text = item;
+    }
+    return true;
+}
+
+bool insertEntry(HMENU menu, UINT position, bool append, UINT flags, UINT_PTR id, LPCWSTR item) {
+    MenuEntry entry;
+    if (!entryFromFlags(flags, id, item, entry)) return false;
+    auto& registry = menus();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    std::shared_ptr<platform::Menu> target = registry.findLocked(menu);
+    if (!target) return fail(ERROR_INVALID_MENU_HANDLE);
+    if (append) {
+        target->entries.push_back(std::move(entry));
+        return true;
+    }
+    if (flags & MF_BYPOSITION) {
+        size_t at = std::min<size_t>(position, target->entries.size());  // past the end appends
+        target->entries.insert(target->entries.begin() + at, std::move(entry));
+        return true;
+    }
+    auto place = registry.locateLocked(menu, position, false);
+    if (!place) return fail(ERROR_INVALID_PARAMETER);
+    place->menu->entries.insert(place->menu->entries.begin() + place->index, std::move(entry));
+    return true;
+}
+
+// Takes an entry out; hands back the sub-menu it had.
+bool takeEntry(HMENU menu, UINT position, UINT flags, HMENU* subMenu) {
+    auto& registry = menus();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    if (!registry.findLocked(menu)) return fail(ERROR_INVALID_MENU_HANDLE);
+    auto place = registry.locateLocked(menu, position, (flags & MF_BYPOSITION) != 0);
+    if (!place) return fail(ERROR_INVALID_PARAMETER);
+    *subMenu = place->entry().subMenu;
+    place->menu->entries.erase(place->menu->entries.begin() + place->index);
+    return true;
+}
+
+bool sizeAccepted(UINT size) { return size == MENUITEMINFO_PHONE_SIZE || size == sizeof(MENUITEMINFOW); }
+
+}  // namespace
+
+HMENU CreateMenu() { return menus().create(false); }
+
+HMENU CreatePopupMenu() { return menus().create(true); }
+
+BOOL DestroyMenu(HMENU menu) {
+    if (menus().destroy(menu)) return TRUE;
+    SetLastError(ERROR_INVALID_MENU_HANDLE);
+    return FALSE;
+}
+
+BOOL IsMenu(HMENU menu) { return menus().exists(menu) ? TRUE : FALSE; }
+
+BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR item) {
+    return insertEntry(menu, 0, true, flags, id, item) ? TRUE : FALSE;
+}
+
+BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCWSTR item) {
+    bool append = (flags & MF_BYPOSITION) && position == UINT(-1);
+    return insertEntry(menu, position, append, flags, id, item) ? TRUE : FALSE;
+}
+
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
+    HMENU sub = nullptr;
+    if (!takeEntry(menu, position, flags, &sub)) return FALSE;
+    if (sub) menus().destroy(sub);
+    return TRUE;
+}
+
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
+    HMENU sub = nullptr;
+    return takeEntry(menu, position, flags, &sub) ? TRUE : FALSE;
+}
+
+BOOL GetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOW info) {
+    if (!info || !sizeAccepted(info->cbSize)) return fail(ERROR_INVALID_PARAMETER);
+    auto& registry = menus();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    if (!registry.findLocked(menu)) return fail(ERROR_INVALID_MENU_HANDLE);
+    auto place = registry.locateLocked(menu, item, byPosition != FALSE);
+    if (!place) return fail(ERROR_INVALID_PARAMETER);
+    const MenuEntry& entry = place->entry();
+    if (info->fMask & MIIM_STATE) info->fState = entry.state;
+    if (info->fMask & MIIM_ID) info->wID = entry.id;
+    if (info->fMask & MIIM_SUBMENU) info->hSubMenu = entry.subMenu;
+    if (info->fMask & MIIM_CHECKMARKS) info->hbmpChecked = info->hbmpUnchecked = nullptr;
+    if (info->fMask & MIIM_DATA) info->dwItemData = entry.data;
+    if (info->fMask & (MIIM_TYPE | MIIM_FTYPE)) info->fType = entry.type;
+    if (info->fMask & (MIIM_TYPE | MIIM_STRING)) {
+        // Owner-drawn entries and separators carry no text.
+        bool hasText = !entry.ownerDrawn() && !entry.separator();
+        UINT length = hasText ? UINT(entry.text.size()) : 0;
+        if (info->dwTypeData && info->cch > 0) {
+            UINT copied = std::min(length, info->cch - 1);
+            if (hasText) std::memcpy(info->dwTypeData, entry.text.data(), copied * sizeof(WCHAR));
+            info->dwTypeData[copied] = 0;
+            info->cch = copied;
+        } else {
+            info->cch = length;
+        }
+    }
+    return TRUE;
+}
+
+BOOL SetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOW info) {
+    if (!info || !sizeAccepted(info->cbSize)) return fail(ERROR_INVALID_PARAMETER);
+    if ((info->fMask & MIIM_SUBMENU) && info->hSubMenu && !menus().exists(info->hSubMenu))
+        return fail(ERROR_INVALID_MENU_HANDLE);
+    auto& registry = menus();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    if (!registry.findLocked(menu)) return fail(ERROR_INVALID_MENU_HANDLE);
+    auto place = registry.locateLocked(menu, item, byPosition != FALSE);
+    if (!place) return fail(ERROR_INVALID_PARAMETER);
+    MenuEntry& entry = place->entry();
+    if (info->fMask & MIIM_STATE) entry.state = info->fState & kStateBits;
+    if (info->fMask & MIIM_ID) entry.id = info->wID;
+    if (info->fMask & MIIM_SUBMENU) entry.subMenu = info->hSubMenu;
+    if (info->fMask & MIIM_DATA) entry.data = info->dwItemData;
+    if (info->fMask & (MIIM_TYPE | MIIM_FTYPE)) entry.type = info->fType & kTypeBits;
+    bool textGiven = (info->fMask & MIIM_STRING) || ((info->fMask & MIIM_TYPE) && !entry.ownerDrawn() &&
+                                                     !entry.separator() && !(entry.type & MF_BITMAP));
+    if (textGiven) entry.text = info->dwTypeData ? std::u16string(info->dwTypeData) : std::u16string();
+    if ((info->fMask & MIIM_TYPE) && entry.ownerDrawn()) entry.data = reinterpret_cast<ULONG_PTR>(info->dwTypeData);
+    return TRUE;
+}
+
+DWORD EnableMenuItem(HMENU menu, UINT item, UINT flags) {
+    auto& registry = menus();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    auto place = registry.locateLocked(menu, item, (flags & MF_BYPOSITION) != 0);
+    if (!place) {
+        SetLastError(registry.findLocked(menu) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_MENU_HANDLE);
+        return DWORD(-1);
+    }
+    MenuEntry& entry = place->entry();
+    DWORD previous = entry.state & (MF_GRAYED | MF_DISABLED);
+    entry.state = (entry.state & ~UINT(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
+    return previous;
+}
+
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
+    auto& registry = menus();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    auto place = registry.locateLocked(menu, item, (flags & MF_BYPOSITION) != 0);
+    if (!place) {
+        SetLastError(registry.findLocked(menu) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_MENU_HANDLE);
+        return DWORD(-1);
+    }
+    MenuEntry& entry = place->entry();
+    DWORD previous = entry.state & MF_CHECKED;
+    entry.state = (entry.state & ~UINT(MF_CHECKED)) | (flags & MF_CHECKED);
+    return previous;
+}
+
+HMENU GetSubMenu(HMENU menu, int position) {
+    auto& registry = menus();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    if (position < 0) return nullptr;
+    auto place = registry.locateLocked(menu, UINT(position), true);
+    return place ? place->entry().subMenu : nullptr;
+}
+
+int GetMenuItemCount(HMENU menu) {
+    auto& registry = menus();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    std::shared_ptr<platform::Menu> found = registry.findLocked(menu);
+    if (!found) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return -1;
+    }
+    return int(found->entries.size());
+}
+
+UINT GetMenuItemID(HMENU menu, int position) {
+    auto& registry = menus();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    if (position < 0) return UINT(-1);
+    auto place = registry.locateLocked(menu, UINT(position), true);
+    if (!place || place->entry().subMenu) return UINT(-1);
+    return place->entry().id;
+}
+
+namespace {
+
+// Builds one level of a loaded template into `menu`; false (with the menu left to the caller to
+// destroy) when a call fails.
+bool buildLevel(HMENU menu, const std::vector<platform::MenuItemTemplate>& items, bool extended) {
+    for (const auto& item : items) {
+        UINT flags;
+        if (extended) {
+            flags = (item.type & (MF_SEPARATOR | MF_MENUBARBREAK | MF_MENUBREAK)) |
+                    (item.state & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_DEFAULT));
+        } else {
+            flags = item.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBARBREAK | MF_MENUBREAK | MF_SEPARATOR);
+            // The standard form writes a separator as an entry without command and text.
+            if (!item.popup && item.id == 0 && item.text.empty()) flags |= MF_SEPARATOR;
+        }
+        if (item.popup) {
+            HMENU sub = CreatePopupMenu();
+            if (!AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), item.text.c_str())) {
+                DestroyMenu(sub);
+                return false;
+            }
+            if (extended && item.id) {
+                MENUITEMINFOW info{};
+                info.cbSize = sizeof info;
+                info.fMask = MIIM_ID;
+                info.wID = item.id;
+                SetMenuItemInfoW(menu, UINT(GetMenuItemCount(menu) - 1), TRUE, &info);
+            }
+            if (!buildLevel(sub, item.items, extended)) return false;
+        } else if (!AppendMenuW(menu, flags, item.id, item.text.c_str())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+HMENU LoadMenuW(HINSTANCE instance, LPCWSTR name) {
+    HRSRC resource = FindResourceW(instance, name, RT_MENU);
+    if (!resource) return nullptr;  // FindResourceW said why
+    HGLOBAL data = LoadResource(instance, resource);
+    const void* bytes = LockResource(data);
+    DWORD size = SizeofResource(instance, resource);
+    if (!bytes) {
+        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
+        return nullptr;
+    }
+    std::optional<platform::MenuTemplate> parsed = platform::parseMenuTemplate(static_cast<const uint8_t*>(bytes), size);
+    if (!parsed) {
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
+    HMENU menu = CreateMenu();
+    if (!buildLevel(menu, parsed->items, parsed->extended)) {
+        DestroyMenu(menu);
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
+    return menu;
+}

@@ -1,0 +1,519 @@
+#include "platform/menus/PopupTracker.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/base/Errors.h"
+#include "platform/gdi/GdiApi.h"
+#include "platform/input/InputApi.h"
+#include "platform/kernel/Device.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/kernel/KernelApi.h"
+#include "platform/menus/Menu.h"
+#include "platform/menus/MenuApi.h"
+#include "platform/menus/MenuKeys.h"
+#include "platform/menus/PopupPainter.h"
+#include "platform/shell/ShellApi.h"
+#include "platform/windows/WindowApi.h"
+#include "platform/windows/WindowManager.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxSide = 4096;  // a measured row is never taken wider or taller than this
+
+// One open level of the popup: a snapshot of its menu's entries, where its rows lie, the
+// picture they are painted into and the window that shows it.
+struct Level {
+    HMENU menu = nullptr;
+    std::vector<MenuEntry> entries;
+    std::vector<RECT> rows;  // in the level's own picture coordinates
+    bool ownerDrawn = false;  // some row is drawn by the owner
+    int width = 0;
+    int height = 0;      // all rows
+    int viewHeight = 0;  // the window: no taller than the screen
+    int scroll = 0;      // the picture's row at the window's top
+    int canvasTop = 0;   // the picture's row at the canvas's top (0 unless the canvas is only a view)
+    int selected = -1;
+    RECT screen{};       // the window's rectangle
+    HDC canvas = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previousBitmap = nullptr;
+    HWND window = nullptr;
+
+    Level() = default;
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+    ~Level() {
+        if (window) {
+            SetWindowLongW(window, GWL_USERDATA, 0);
+            DestroyWindow(window);
+        }
+        if (canvas) {
+            SelectObject(canvas, previousBitmap);
+            DeleteDC(canvas);
+        }
+        if (bitmap) DeleteObject(bitmap);
+    }
+};
+
+int screenWidth() { return Device::current() ? Device::current()->config().screenWidth : 240; }
+int screenHeight() { return Device::current() ? Device::current()->config().screenHeight : 320; }
+
+LRESULT CALLBACK popupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+void registerPopupClass() {
+    Device* device = Device::current();
+    if (!device || device->windows().findClass(PopupTracker::className)) return;
+    WNDCLASSW description{};
+    description.lpfnWndProc = popupProc;
+    description.lpszClassName = PopupTracker::className;
+    device->windows().registerClass(description, true);
+}
+
+// The key a character key types, for WM_MENUCHAR; 0 for keys that are no character.
+WCHAR characterOf(UINT virtualKey) {
+    if (virtualKey >= '0' && virtualKey <= '9') return WCHAR(virtualKey);
+    if (virtualKey == VK_TSTAR) return u'*';
+    if (virtualKey == VK_TPOUND) return u'#';
+    return 0;
+}
+
+class Session {
+public:
+    explicit Session(HWND owner) : owner_(owner) {}
+
+    // Opens a level for `menu`: the owner prepares it, then it is measured, painted and shown
+    // with its corner at the anchor as the alignment flags say. False when there is nothing to show.
+    bool open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, const RECT* besides);
+    void run();
+    UINT picked() const { return picked_; }
+    bool hasPick() const { return hasPick_; }
+    void closeAll() { levels_.clear(); }
+    HWND keyWindow() const { return levels_.empty() ? nullptr : levels_.front()->window; }
+
+private:
+    bool ours(HWND window) const;
+    void key(UINT virtualKey);
+    void menuChar(WCHAR character);
+    void move(int direction);
+    void select(int index);
+    void activate(int index);
+    void closeLevel();
+    void paintRow(Level& level, int index, UINT action);
+    void ensureVisible(Level& level);
+    bool ended();
+
+    HWND owner_;
+    std::vector<std::unique_ptr<Level>> levels_;
+    bool done_ = false;
+    bool hasPick_ = false;
+    UINT picked_ = 0;
+};
+
+bool Session::ours(HWND window) const {
+    for (auto& level : levels_)
+        if (level->window == window) return true;
+    return false;
+}
+
+bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, const RECT* besides) {
+    SendMessageW(owner_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), initParam);
+    std::optional<std::vector<MenuEntry>> entries = menus().entries(menu);
+    if (!entries || entries->empty() || !IsWindow(owner_)) return false;
+
+    auto level = std::make_unique<Level>();
+    level->menu = menu;
+    level->entries = std::move(*entries);
+    for (const MenuEntry& entry : level->entries) level->ownerDrawn = level->ownerDrawn || entry.ownerDrawn();
+
+    // Rows, measured: owner-drawn rows by the owner, once each for this showing.
+    int frame = level->ownerDrawn ? 0 : PopupPainter::frameWidth();
+    HDC screenDc = GetDC(nullptr);
+    int y = frame, width = 0;
+    for (const MenuEntry& entry : level->entries) {
+        SIZE size{0, 0};
+        if (entry.ownerDrawn()) {
+            MEASUREITEMSTRUCT measure{};
+            measure.CtlType = ODT_MENU;
+            measure.itemID = entry.subMenu ? UINT(reinterpret_cast<uintptr_t>(entry.subMenu)) : entry.id;
+            measure.itemData = entry.data;
+            SendMessageW(owner_, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+            size.cx = LONG(std::min<UINT>(measure.itemWidth, kMaxSide));
+            size.cy = LONG(std::min<UINT>(measure.itemHeight, kMaxSide));
+        } else {
+            size = PopupPainter::measure(screenDc, entry);
+        }
+        level->rows.push_back(RECT{0, y, 0, y + size.cy});
+        y += size.cy;
+        width = std::max<int>(width, size.cx);
+    }
+    ReleaseDC(nullptr, screenDc);
+    width = std::max(1, std::min(width + 2 * frame, screenWidth()));
+    for (RECT& row : level->rows) row.right = width;
+    level->width = width;
+    level->height = std::max(1, y + frame);
+    level->viewHeight = std::min(level->height, screenHeight());
+
+    // Placement: the alignment against the anchor, or beside the parent row for a sub-menu;
+    // then kept on the screen.
+    int left, top;
+    if (besides) {
+        left = besides->right;
+        if (left + width > screenWidth()) left = besides->left - width;
+        top = besides->top;
+    } else {
+        left = anchor.x - ((alignment & TPM_RIGHTALIGN) ? width : (alignment & TPM_CENTERALIGN) ? width / 2 : 0);
+        top = anchor.y - ((alignment & TPM_BOTTOMALIGN)    ? level->viewHeight
+                          : (alignment & TPM_VCENTERALIGN) ? level->viewHeight / 2
+                                                           : 0);
+    }
+    left = std::max(0, std::min(left, screenWidth() - width));
+    top = std::max(0, std::min(top, screenHeight() - level->viewHeight));
+    level->screen = RECT{left, top, left + width, top + level->viewHeight};
+
+    // The picture of the whole level; a level too large for one keeps only the window's view.
+    screenDc = GetDC(nullptr);
+    level->canvas = CreateCompatibleDC(screenDc);
+    level->bitmap = CreateCompatibleBitmap(screenDc, width, level->height);
+    if (!level->bitmap) level->bitmap = CreateCompatibleBitmap(screenDc, width, level->viewHeight);
+    ReleaseDC(nullptr, screenDc);
+    if (!level->canvas || !level->bitmap) return false;
+    level->previousBitmap = SelectObject(level->canvas, level->bitmap);
+
+    for (size_t i = 0; i < level->entries.size(); ++i) {
+        if (!level->entries[i].separator()) {
+            level->selected = int(i);
+            break;
+        }
+    }
+    registerPopupClass();
+    Level* raw = level.get();
+    levels_.push_back(std::move(level));
+    for (size_t i = 0; i < raw->entries.size(); ++i) paintRow(*raw, int(i), ODA_DRAWENTIRE);
+
+    raw->window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, PopupTracker::className,
+                                  nullptr, WS_POPUP, raw->screen.left, raw->screen.top, width, raw->viewHeight,
+                                  owner_, nullptr, nullptr, nullptr);
+    if (!raw->window) {
+        levels_.pop_back();
+        return false;
+    }
+    SetWindowLongW(raw->window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(raw));
+    ShowWindow(raw->window, SW_SHOWNA);
+    return true;
+}
+
+void Session::paintRow(Level& level, int index, UINT action) {
+    const MenuEntry& entry = level.entries[size_t(index)];
+    RECT row = level.rows[size_t(index)];
+    OffsetRect(&row, 0, -level.canvasTop);
+    BITMAP info{};
+    GetObjectW(level.bitmap, sizeof info, &info);
+    if (row.bottom <= 0 || row.top >= info.bmHeight) return;  // outside a canvas that is only the view
+    bool selected = index == level.selected;
+    if (entry.ownerDrawn()) {
+        DRAWITEMSTRUCT draw{};
+        draw.CtlType = ODT_MENU;
+        draw.itemID = entry.subMenu ? UINT(reinterpret_cast<uintptr_t>(entry.subMenu)) : entry.id;
+        draw.itemAction = action;
+        draw.itemState = (selected ? ODS_SELECTED : 0) | (entry.grayed() ? ODS_GRAYED : 0) |
+                         ((entry.state & MF_CHECKED) ? ODS_CHECKED : 0);
+        draw.hwndItem = reinterpret_cast<HWND>(level.menu);
+        draw.hDC = level.canvas;
+        draw.rcItem = row;
+        draw.itemData = entry.data;
+        SendMessageW(owner_, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+    } else {
+        PopupPainter::draw(level.canvas, entry, row, selected);
+    }
+    if (level.window) InvalidateRect(level.window, nullptr, FALSE);
+}
+
+void Session::ensureVisible(Level& level) {
+    if (level.selected < 0 || level.height <= level.viewHeight) return;
+    const RECT& row = level.rows[size_t(level.selected)];
+    int scroll = level.scroll;
+    if (row.top < scroll) scroll = row.top;
+    if (row.bottom > scroll + level.viewHeight) scroll = row.bottom - level.viewHeight;
+    // The first and last rows take the frame with them.
+    if (level.selected == 0) scroll = 0;
+    scroll = std::max(0, std::min(scroll, level.height - level.viewHeight));
+    if (scroll == level.scroll) return;
+    level.scroll = scroll;
+    BITMAP info{};
+    GetObjectW(level.bitmap, sizeof info, &info);
+    if (info.bmHeight < level.height) {
+        // The canvas is only the view: paint the rows that now show.
+        level.canvasTop = scroll;
+        for (size_t i = 0; i < level.entries.size(); ++i) paintRow(level, int(i), ODA_DRAWENTIRE);
+    }
+    if (level.window) InvalidateRect(level.window, nullptr, FALSE);
+}
+
+void Session::select(int index) {
+    Level& level = *levels_.back();
+    if (index < 0 || index >= int(level.entries.size()) || level.entries[size_t(index)].separator()) return;
+    if (index == level.selected) return;
+    int previous = level.selected;
+    level.selected = index;
+    if (previous >= 0) paintRow(level, previous, ODA_SELECT);
+    paintRow(level, index, ODA_SELECT);
+    ensureVisible(level);
+}
+
+void Session::move(int direction) {
+    Level& level = *levels_.back();
+    int count = int(level.entries.size());
+    int at = level.selected < 0 ? (direction > 0 ? -1 : count) : level.selected;
+    for (int step = 0; step < count; ++step) {
+        at = (at + direction + count) % count;
+        if (!level.entries[size_t(at)].separator()) {
+            select(at);
+            return;
+        }
+    }
+}
+
+void Session::activate(int index) {
+    Level& level = *levels_.back();
+    if (index < 0 || index >= int(level.entries.size())) return;
+    const MenuEntry& entry = level.entries[size_t(index)];
+    // A grayed entry can be selected but neither picked nor opened.
+    if (entry.separator() || entry.grayed()) return;
+    if (entry.opensSubMenu()) {
+        RECT row = level.rows[size_t(index)];
+        RECT besides{level.screen.left, level.screen.top + row.top - level.scroll, level.screen.right,
+                     level.screen.top + row.bottom - level.scroll};
+        open(entry.subMenu, MAKELPARAM(index, FALSE), POINT{0, 0}, 0, &besides);
+        return;
+    }
+    picked_ = entry.id;
+    hasPick_ = true;
+    done_ = true;
+}
+
+void Session::closeLevel() {
+    if (levels_.size() <= 1) {
+        done_ = true;
+        return;
+    }
+    levels_.pop_back();
+}
+
+void Session::menuChar(WCHAR character) {
+    Level& level = *levels_.back();
+    LRESULT answer = SendMessageW(owner_, WM_MENUCHAR, MAKEWPARAM(character, MF_POPUP),
+                                  reinterpret_cast<LPARAM>(level.menu));
+    int position = LOWORD(answer);
+    switch (HIWORD(answer)) {
+        case MNC_EXECUTE:
+            if (position < int(level.entries.size()) && !level.entries[size_t(position)].separator()) {
+                select(position);
+                activate(position);
+            }
+            break;
+        case MNC_SELECT: select(position); break;
+        case MNC_CLOSE: done_ = true; break;
+        default: break;
+    }
+}
+
+void Session::key(UINT virtualKey) {
+    if (levels_.empty()) return;
+    Level& level = *levels_.back();
+    switch (virtualKey) {
+        case VK_UP: move(-1); break;
+        case VK_DOWN: move(1); break;
+        case VK_RETURN:
+        case VK_RIGHT: activate(level.selected); break;
+        case VK_LEFT:
+        case VK_ESCAPE: closeLevel(); break;
+        default:
+            if (WCHAR character = characterOf(virtualKey)) menuChar(character);
+            break;
+    }
+}
+
+bool Session::ended() {
+    if (done_) return true;
+    if (!IsWindow(owner_)) return done_ = true;
+    MenuRegistry& registry = menus();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    if (registry.endRequested) done_ = true;
+    return done_;
+}
+
+void Session::run() {
+    MSG message;
+    while (!ended()) {
+        BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) {
+            // The thread's quit: close, and leave it for the loop outside.
+            PostQuitMessage(int(message.wParam));
+            done_ = true;
+            break;
+        }
+        if (got < 0) break;
+        if (ours(message.hwnd)) {
+            if (message.message == WM_KEYDOWN) {
+                key(UINT(message.wParam));
+                continue;
+            }
+            if (message.message == WM_KEYUP || message.message == WM_CHAR) continue;
+            if (message.message == WM_CANCELMODE) {
+                done_ = true;
+                continue;
+            }
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+LRESULT CALLBACK popupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* level = reinterpret_cast<Level*>(GetWindowLongW(window, GWL_USERDATA));
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            if (dc && level) {
+                BitBlt(dc, 0, 0, level->width, level->viewHeight, level->canvas, 0, level->scroll - level->canvasTop,
+                       SRCCOPY);
+                if (!level->ownerDrawn) {
+                    RECT bounds{0, 0, level->width, level->viewHeight};
+                    PopupPainter::drawFrame(dc, bounds);
+                }
+            }
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_ERASEBKGND: return 1;
+        case WM_CANCELMODE: PopupTracker::end(); return 0;
+        case WM_MOUSEACTIVATE: return 3;  // MA_NOACTIVATE
+        default: return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+// Claims the device's one tracked popup for the calling thread; released when it goes.
+class Claim {
+public:
+    Claim() {
+        MenuRegistry& registry = menus();
+        std::lock_guard<std::mutex> guard(registry.mutex);
+        if (registry.tracking) return;
+        registry.tracking = true;
+        registry.endRequested = false;
+        registry.trackingThread = GetCurrentThreadId();
+        registry.trackingWindow = nullptr;
+        held_ = true;
+    }
+    ~Claim() {
+        if (!held_) return;
+        MenuRegistry& registry = menus();
+        std::lock_guard<std::mutex> guard(registry.mutex);
+        registry.tracking = false;
+        registry.endRequested = false;
+        registry.trackingThread = 0;
+        registry.trackingWindow = nullptr;
+    }
+    bool held() const { return held_; }
+    void setKeyWindow(HWND window) {
+        MenuRegistry& registry = menus();
+        std::lock_guard<std::mutex> guard(registry.mutex);
+        registry.trackingWindow = window;
+    }
+
+private:
+    bool held_ = false;
+};
+
+}  // namespace
+
+BOOL PopupTracker::track(HMENU menu, UINT flags, int x, int y, HWND owner, LPARAM firstInitParam) {
+    Device* device = Device::current();
+    if (!device || !Kernel::currentThread()) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (!IsMenu(menu)) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
+    }
+    if (!IsWindow(owner)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    Claim claim;
+    if (!claim.held()) {
+        SetLastError(ERROR_INVALID_PARAMETER);  // only one popup at a time
+        return FALSE;
+    }
+    device->log().event("popup").number(x).number(y).number(flags);
+    installMenuKeySink();
+
+    Session session(owner);
+    if (session.open(menu, firstInitParam, POINT{x, y}, flags, nullptr)) {
+        claim.setKeyWindow(session.keyWindow());
+        session.run();
+    }
+    claim.setKeyWindow(nullptr);
+    session.closeAll();
+
+    bool picked = session.hasPick();
+    UINT command = picked ? session.picked() : 0;
+    if (picked && !(flags & TPM_NONOTIFY) && IsWindow(owner)) PostMessageW(owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    BOOL result = (flags & TPM_RETURNCMD) ? BOOL(command) : TRUE;
+    device->log().event("popup-end").number(result);
+    return result;
+}
+
+bool PopupTracker::end() {
+    HWND wake = nullptr;
+    {
+        MenuRegistry& registry = menus();
+        std::lock_guard<std::mutex> guard(registry.mutex);
+        if (!registry.tracking) return false;
+        registry.endRequested = true;
+        wake = registry.trackingWindow;
+    }
+    if (wake) PostMessageW(wake, WM_NULL, 0, 0);
+    return true;
+}
+
+bool PopupTracker::tracking() {
+    MenuRegistry& registry = menus();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    return registry.tracking;
+}
+
+bool PopupTracker::takeKey(UINT virtualKey, bool down) {
+    HWND target;
+    {
+        MenuRegistry& registry = menus();
+        std::lock_guard<std::mutex> guard(registry.mutex);
+        target = registry.trackingWindow;
+    }
+    if (!target) return false;
+    Device* device = Device::current();
+    if (!device) return false;
+    // The key reaches the tracking loop on its own thread, in order with everything else.
+    device->windows().post(target, down ? WM_KEYDOWN : WM_KEYUP, virtualKey, 1);
+    return true;
+}
+
+}  // namespace platform
+
+using platform::PopupTracker;
+
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS) {
+    return PopupTracker::track(menu, flags, x, y, owner, MAKELPARAM(0, FALSE));
+}
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
+    return PopupTracker::track(menu, flags, x, y, owner, MAKELPARAM(0, FALSE));
+}
+
+BOOL EndMenu() { return PopupTracker::end() ? TRUE : FALSE; }

@@ -1,0 +1,328 @@
+// SHGetFileInfo: the small and large icons the phone's shell shows for files, folders and
+// programs. The pictures are drawn here, 16 × 16, one character a pixel, and scaled to the size
+// asked for.
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Errors.h"
+#include "platform/files/FileApi.h"
+#include "platform/gdi/GdiRuntime.h"
+#include "platform/kernel/KernelApi.h"
+#include "platform/shell/ShellApi.h"
+#include "platform/shell/Shortcut.h"
+#include "platform/text/WideText.h"
+
+namespace {
+
+constexpr int ArtSide = 16;
+using Art = const char* const[ArtSide];
+
+// '.' is transparent; every other character names a colour (0x00RRGGBB).
+uint32_t colourOf(char c) {
+    switch (c) {
+        case 'k': return 0x202830;  // outline
+        case 'd': return 0x5A6470;  // dark grey
+        case 's': return 0xA8B0B8;  // grey
+        case 'w': return 0xFFFFFF;
+        case 'y': return 0xF6C945;  // folder yellow
+        case 'o': return 0xC98F1C;  // folder edge
+        case 'b': return 0x2F6FD0;  // blue
+        case 'l': return 0x9CC8F4;  // light blue
+        case 'g': return 0x3FA34D;  // green
+        case 'G': return 0x9ED88F;  // light green
+        case 'r': return 0xD9443A;  // red
+        case 'p': return 0xF2C7A0;  // skin
+        case 'n': return 0x7A4A2A;  // brown
+        case 'c': return 0xFFF4B0;  // paper
+        default: return 0xFF00FF;
+    }
+}
+
+Art folderArt = {
+    "................",
+    "................",
+    "................",
+    ".ooooo..........",
+    "oyyyyyo.........",
+    "oyyyyyyoooooooo.",
+    "oyyyyyyyyyyyyyo.",
+    "owwwwwwwwwwwwwwo",
+    "oyyyyyyyyyyyyyyo",
+    "oyyyyyyyyyyyyyyo",
+    "oyyyyyyyyyyyyyyo",
+    "oyyyyyyyyyyyyyyo",
+    "oyyyyyyyyyyyyyyo",
+    "oooooooooooooooo",
+    "................",
+    "................",
+};
+
+// The root of the phone's storage: a folder with the phone drawn on it.
+Art rootArt = {
+    "................",
+    "................",
+    "................",
+    ".ooooo..........",
+    "oyyyyyo.........",
+    "oyyyyyyoooooooo.",
+    "oyyyyyyyyyyyyyo.",
+    "owwwwwwwkkkkwwwo",
+    "oyyyyyyykllkyyyo",
+    "oyyyyyyykllkyyyo",
+    "oyyyyyyykddkyyyo",
+    "oyyyyyyykddkyyyo",
+    "oyyyyyyykkkkyyyo",
+    "oooooooooooooooo",
+    "................",
+    "................",
+};
+
+Art messagingArt = {
+    "................",
+    "................",
+    "................",
+    "kkkkkkkkkkkkkkkk",
+    "kwkwwwwwwwwwwkwk",
+    "kwwkwwwwwwwwkwwk",
+    "kwwwkwwwwwwkwwwk",
+    "kwwwwkwwwwkwwwwk",
+    "kwwwwwkwwkwwwwwk",
+    "kwwwwkwkkwkwwwwk",
+    "kwwwkwwwwwwkwwwk",
+    "kwwkwwwwwwwwkwwk",
+    "kwkwwwwwwwwwwkwk",
+    "kkkkkkkkkkkkkkkk",
+    "................",
+    "................",
+};
+
+Art contactsArt = {
+    "................",
+    ".kkkkkkkkkkkkkk.",
+    ".kwwwwwwwwwwwwk.",
+    ".kwwwwnnnnwwwwk.",
+    ".kwwwnnnnnnwwwk.",
+    ".kwwwnppppnwwwk.",
+    ".kwwwppppppwwwk.",
+    ".kwwwppppppwwwk.",
+    ".kwwwwppppwwwwk.",
+    ".kwwwbbbbbbwwwk.",
+    ".kwwbbbbbbbbwwk.",
+    ".kwwbbbbbbbbwwk.",
+    ".kwwwwwwwwwwwwk.",
+    ".kdsdsdsdsdsdsk.",
+    ".kkkkkkkkkkkkkk.",
+    "................",
+};
+
+Art notesArt = {
+    "..k.k.k.k.k.....",
+    ".kkkkkkkkkkkk...",
+    ".kccccccccccck..",
+    ".kccccccccccck..",
+    ".kcdddddddddck..",
+    ".kccccccccccck..",
+    ".kcdddddddddck..",
+    ".kccccccccccck..",
+    ".kcddddddccnrr..",
+    ".kcccccccnnrrr..",
+    ".kcdddddnnrrr...",
+    ".kccccccsnrr....",
+    ".kcccccssnck....",
+    ".kccccccccck....",
+    ".kkkkkkkkkkk....",
+    "................",
+};
+
+Art calculatorArt = {
+    "..kkkkkkkkkkkk..",
+    "..kddddddddddk..",
+    "..kdGGGGGGGGdk..",
+    "..kdGGGGGkGGdk..",
+    "..kdGGGGGGGGdk..",
+    "..kddddddddddk..",
+    "..kdwwdwwdrrdk..",
+    "..kdwwdwwdrrdk..",
+    "..kddddddddddk..",
+    "..kdwwdwwdwwdk..",
+    "..kdwwdwwdwwdk..",
+    "..kddddddddddk..",
+    "..kdwwdwwdbbdk..",
+    "..kdwwdwwdbbdk..",
+    "..kddddddddddk..",
+    "..kkkkkkkkkkkk..",
+};
+
+Art browserArt = {
+    ".....kkkkkk.....",
+    "...kkbbbbbbkk...",
+    "..kbbggbbbbbbk..",
+    ".kbbgggggbbbbbk.",
+    ".kbggggggbbggbk.",
+    "kbbgggggbbbgggbk",
+    "kbbbggggbbbbggbk",
+    "kbbbbgggbbbbbbbk",
+    "kbbbbbggbbbbbbbk",
+    "kbbbbbgggggbbbbk",
+    "kbbbbbbggggggbbk",
+    ".kbbbbbgggggbbk.",
+    ".kbbbbbbgggbbbk.",
+    "..kbbbbbbgbbbk..",
+    "...kkbbbbbbkk...",
+    ".....kkkkkk.....",
+};
+
+Art cameraArt = {
+    "................",
+    "................",
+    ".....kkkkk......",
+    "....kdddddk.....",
+    ".kkkkkkkkkkkkkk.",
+    ".kssssssssssrsk.",
+    ".ksssskkkksssk..",
+    ".ksssklllbksssk.",
+    ".kssklllbbbksssk",
+    ".ksskllbbbbksssk",
+    ".ksskbbbbbbksssk",
+    ".ksssklbbbksssk.",
+    ".kssssskkkkssssk",
+    ".kkkkkkkkkkkkkk.",
+    "................",
+    "................",
+};
+
+// The Start menu: four tiles.
+Art startArt = {
+    "................",
+    "................",
+    "..rrrrrr.gggggg.",
+    "..rrrrrr.gggggg.",
+    "..rrrrrr.gggggg.",
+    "..rrrrrr.gggggg.",
+    "..rrrrrr.gggggg.",
+    "..rrrrrr.gggggg.",
+    "................",
+    "..bbbbbb.yyyyyy.",
+    "..bbbbbb.yyyyyy.",
+    "..bbbbbb.yyyyyy.",
+    "..bbbbbb.yyyyyy.",
+    "..bbbbbb.yyyyyy.",
+    "..bbbbbb.yyyyyy.",
+    "................",
+};
+
+// Any other program: a small window.
+Art programArt = {
+    "................",
+    "................",
+    ".kkkkkkkkkkkkkk.",
+    ".kbbbbbbbbbbwbk.",
+    ".kbbbbbbbbbbbbk.",
+    ".kkkkkkkkkkkkkk.",
+    ".kwwwwwwwwwwwwk.",
+    ".kwssssswwwwwwk.",
+    ".kwwwwwwwwwwwwk.",
+    ".kwsssssssswwwk.",
+    ".kwwwwwwwwwwwwk.",
+    ".kwssssswwwwwwk.",
+    ".kwwwwwwwwwwwwk.",
+    ".kkkkkkkkkkkkkk.",
+    "................",
+    "................",
+};
+
+struct ProgramIcon {
+    const char16_t* fileName;  // the program's file name, without regard to case
+    const Art* art;
+};
+
+const ProgramIcon programIcons[] = {
+    {u"tmail.exe", &messagingArt},   {u"contacts.exe", &contactsArt}, {u"notes.exe", &notesArt},
+    {u"pword.exe", &notesArt},       {u"calc.exe", &calculatorArt},   {u"iexplore.exe", &browserArt},
+    {u"camera.exe", &cameraArt},     {u"appman.exe", &startArt},
+};
+
+HICON makeIcon(const Art& art, int side) {
+    if (side <= 0 || side > 256) side = ArtSide;
+    auto colour = platform::Surface::create(side, side);
+    if (!colour) return nullptr;
+    std::vector<uint8_t> mask(size_t(side) * size_t(side), 1);
+    for (int y = 0; y < side; ++y) {
+        const char* row = art[y * ArtSide / side];
+        for (int x = 0; x < side; ++x) {
+            char c = row[x * ArtSide / side];
+            if (c == '.' || c == ' ' || c == '\0') continue;
+            colour->setPixel(x, y, colourOf(c));
+            mask[size_t(y) * size_t(side) + size_t(x)] = 0;
+        }
+    }
+    return platform::createIcon(colour, std::move(mask));
+}
+
+const WCHAR* fileNameOf(const std::u16string& path) {
+    size_t slash = path.rfind(u'\\');
+    return path.c_str() + (slash == std::u16string::npos ? 0 : slash + 1);
+}
+
+bool endsWith(const std::u16string& path, const char16_t* suffix) {
+    size_t n = std::char_traits<char16_t>::length(suffix);
+    return path.size() >= n && _wcsicmp(path.c_str() + path.size() - n, suffix) == 0;
+}
+
+// The picture for a path that exists, following shortcuts a few steps (a shortcut to itself
+// ends there). Null: the shell shows none.
+const Art* artFor(std::u16string path, DWORD attributes) {
+    for (int hops = 0; hops < 4; ++hops) {
+        if (path == u"\\") return &rootArt;
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return &folderArt;
+        if (endsWith(path, u".exe")) {
+            const WCHAR* name = fileNameOf(path);
+            for (const ProgramIcon& program : programIcons)
+                if (_wcsicmp(name, program.fileName) == 0) return program.art;
+            return &programArt;
+        }
+        if (!endsWith(path, u".lnk")) return nullptr;
+        auto command = platform::Shortcut::read(path);
+        if (!command) return nullptr;
+        auto parts = platform::Shortcut::split(*command);
+        if (!parts) return nullptr;
+        path = parts->path;
+        attributes = GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+DWORD_PTR SHGetFileInfo(LPCWSTR path, DWORD, SHFILEINFO* information, UINT size, UINT flags) {
+    if (!path || !*path || !information || size < sizeof(SHFILEINFO)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::u16string devicePath(path);
+    DWORD attributes = devicePath == u"\\" ? FILE_ATTRIBUTE_DIRECTORY : GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
+
+    information->hIcon = nullptr;
+    information->iIcon = 0;
+    if (flags & SHGFI_ICON) {
+        const Art* art = artFor(devicePath, attributes);
+        if (!art) return 0;
+        int side = GetSystemMetrics((flags & SHGFI_SMALLICON) ? SM_CXSMICON : SM_CXICON);
+        information->hIcon = makeIcon(*art, side);
+        if (!information->hIcon) return 0;
+    }
+    if (flags & SHGFI_ATTRIBUTES) information->dwAttributes = attributes;
+    if (flags & SHGFI_DISPLAYNAME) {
+        const WCHAR* name = devicePath == u"\\" ? path : fileNameOf(devicePath);
+        size_t length = std::min<size_t>(wcslen(name), MAX_PATH - 1);
+        std::memcpy(information->szDisplayName, name, length * sizeof(WCHAR));
+        information->szDisplayName[length] = 0;
+    }
+    if (flags & SHGFI_TYPENAME) information->szTypeName[0] = 0;
+    return 1;
+}

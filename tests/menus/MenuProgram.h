@@ -1,0 +1,234 @@
+// A program with the program's resources on a bare device, whose main thread runs test code
+// that may stay inside a modal loop (a tracked popup) while the test presses keys; and an owner
+// window that records what a popup sends it, answering WM_MENUCHAR as the test says.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/Surface.h"
+#include "platform/kernel/Device.h"
+#include "platform/windows.h"
+#include "platform/windows/WindowManager.h"
+#include "resources/ResourceImage.h"
+#include "tests/kernel/DeviceProgram.h"
+
+namespace menus_test {
+
+struct Seen {
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    // WM_MEASUREITEM and WM_DRAWITEM: the record's fields.
+    UINT itemId = 0;
+    ULONG_PTR itemData = 0;
+    UINT action = 0;
+    UINT state = 0;
+    RECT rect{};
+    HWND menu = nullptr;
+    SIZE bitmap{};  // the size of the bitmap selected into the drawing context
+};
+
+// What the owner sees and how it answers; one owner at a time.
+struct OwnerState {
+    std::mutex lock;
+    std::vector<Seen> seen;
+    // Owner-drawn rows: the size they are measured at, and the colours they paint (selected or not).
+    UINT rowWidth = 100;
+    UINT rowHeight = 20;
+    std::function<COLORREF(ULONG_PTR data, bool selected)> rowColour;
+    std::function<LRESULT(WCHAR character, HMENU menu)> menuChar;
+    std::function<void(HWND owner, WPARAM id, LPARAM modifiers)> hotKey;
+    std::function<void(HWND owner, UINT_PTR id)> timer;
+
+    std::vector<Seen> messages(UINT message) {
+        std::lock_guard<std::mutex> guard(lock);
+        std::vector<Seen> out;
+        for (const Seen& s : seen)
+            if (s.message == message) out.push_back(s);
+        return out;
+    }
+    std::vector<Seen> all() {
+        std::lock_guard<std::mutex> guard(lock);
+        return seen;
+    }
+    void clear() {
+        std::lock_guard<std::mutex> guard(lock);
+        seen.clear();
+    }
+};
+
+inline OwnerState& owner() {
+    static OwnerState state;
+    return state;
+}
+
+inline LRESULT CALLBACK ownerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    OwnerState& state = owner();
+    Seen seen{message, wParam, lParam};
+    switch (message) {
+        case WM_MEASUREITEM: {
+            auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            seen.itemId = measure->itemID;
+            seen.itemData = measure->itemData;
+            measure->itemWidth = state.rowWidth;
+            measure->itemHeight = state.rowHeight;
+            break;
+        }
+        case WM_DRAWITEM: {
+            auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+            seen.itemId = draw->itemID;
+            seen.itemData = draw->itemData;
+            seen.action = draw->itemAction;
+            seen.state = draw->itemState;
+            seen.rect = draw->rcItem;
+            seen.menu = draw->hwndItem;
+            BITMAP info{};
+            if (GetObjectW(GetCurrentObject(draw->hDC, OBJ_BITMAP), sizeof info, &info))
+                seen.bitmap = SIZE{info.bmWidth, info.bmHeight};
+            if (state.rowColour) {
+                HBRUSH brush = CreateSolidBrush(state.rowColour(draw->itemData, draw->itemState & ODS_SELECTED));
+                FillRect(draw->hDC, &draw->rcItem, brush);
+                DeleteObject(brush);
+            }
+            break;
+        }
+        default: break;
+    }
+    if (message == WM_INITMENUPOPUP || message == WM_MEASUREITEM || message == WM_DRAWITEM ||
+        message == WM_MENUCHAR || message == WM_COMMAND || message == WM_HOTKEY || message == WM_KEYDOWN) {
+        std::lock_guard<std::mutex> guard(state.lock);
+        state.seen.push_back(seen);
+    }
+    switch (message) {
+        case WM_MEASUREITEM:
+        case WM_DRAWITEM: return TRUE;
+        case WM_MENUCHAR:
+            return state.menuChar ? state.menuChar(WCHAR(LOWORD(wParam)), reinterpret_cast<HMENU>(lParam)) : 0;
+        case WM_HOTKEY:
+            if (state.hotKey) state.hotKey(window, wParam, LOWORD(lParam));
+            return 0;
+        case WM_TIMER:
+            if (state.timer) state.timer(window, wParam);
+            return 0;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        default: return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+// The owner: a full-screen window of the program, shown and in front.
+inline HWND createOwner() {
+    WNDCLASSW description{};
+    description.lpfnWndProc = ownerProc;
+    description.lpszClassName = u"MenuOwner";
+    RegisterClassW(&description);
+    HWND window = CreateWindowExW(0, u"MenuOwner", u"owner", WS_POPUP, 0, 26, 240, 294, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ShowWindow(window, SW_SHOW);
+    UpdateWindow(window);
+    return window;
+}
+
+// Runs the message loop until the owner is destroyed.
+inline void pump() {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+class MenuProgram {
+public:
+    MenuProgram() {
+        owner().clear();
+        owner().rowWidth = 100;
+        owner().rowHeight = 20;
+        owner().rowColour = nullptr;
+        owner().menuChar = nullptr;
+        owner().hotKey = nullptr;
+        owner().timer = nullptr;
+        bare_.device().install({u"\\menus.exe", &MenuProgram::entry, pomoResources()});
+    }
+    ~MenuProgram() {
+        // Whatever the program still tracks or pumps ends with the device.
+        finishWaiting();
+    }
+
+    bool booted() const { return bare_.booted(); }
+    platform::Device& device() { return bare_.device(); }
+
+    // Starts body on the program's main thread and returns once the device is idle: body may
+    // still be inside a modal loop then.
+    void start(std::function<int()> body) {
+        finished_.store(false);
+        pending() = [this, body = std::move(body)] {
+            int code = body();
+            finished_.store(true);
+            return code;
+        };
+        device().startProcess(u"\\menus.exe", u"");
+        device().waitIdle();
+    }
+    bool finished() const { return finished_.load(); }
+
+    void press(UINT virtualKey) {
+        device().keyEvent(virtualKey, true);
+        device().waitIdle();
+        device().keyEvent(virtualKey, false);
+        device().waitIdle();
+    }
+    void keys(const std::vector<UINT>& virtualKeys) {
+        for (UINT key : virtualKeys) press(key);
+    }
+
+    HWND findTopLevel(const char16_t* className) { return device().windows().findTopLevel(className, nullptr); }
+    RECT rectOf(HWND window) {
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        return rect;
+    }
+    std::vector<std::string> logLines(const std::string& event) {
+        std::vector<std::string> out;
+        for (const std::string& line : device().log().lines()) {
+            auto space = line.find(' ');
+            if (space == std::string::npos) continue;
+            std::string rest = line.substr(space + 1);
+            if (rest.rfind(event + " ", 0) == 0 || rest == event) out.push_back(rest);
+        }
+        return out;
+    }
+    // The screen's pixel as a COLORREF.
+    COLORREF pixel(int x, int y) {
+        auto screen = device().screen();
+        return screen ? platform::colourFromPixel(screen->pixel(x, y)) : CLR_INVALID;
+    }
+
+private:
+    void finishWaiting() {
+        if (finished()) return;
+        for (int i = 0; i < 8 && !finished(); ++i) {
+            device().keyEvent(VK_ESCAPE, true);
+            device().keyEvent(VK_ESCAPE, false);
+            device().waitIdle();
+        }
+    }
+    static std::function<int()>& pending() {
+        static std::function<int()> body;
+        return body;
+    }
+    static int WINAPI entry(HINSTANCE, HINSTANCE, LPWSTR, int) {
+        std::function<int()> body = std::move(pending());
+        return body ? body() : 0;
+    }
+
+    testing_support::BareDevice bare_;
+    std::atomic<bool> finished_{true};
+};
+
+}  // namespace menus_test

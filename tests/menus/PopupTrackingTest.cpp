@@ -1,0 +1,518 @@
+// Tracking popups: what the owner receives and in which order, placement, keys, the owner's
+// WM_MENUCHAR answers, hot keys during tracking, the ways a popup ends, scrolling and the plain look.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/menus/MenuProgram.h"
+
+using menus_test::createOwner;
+using menus_test::MenuProgram;
+using menus_test::owner;
+using menus_test::Seen;
+
+namespace {
+
+LPCWSTR data(ULONG_PTR value) { return reinterpret_cast<LPCWSTR>(value); }
+
+// Three owner-drawn rows with item data 101, 102, 103 and commands 1, 2, 3.
+HMENU threeRows() {
+    HMENU menu = CreatePopupMenu();
+    for (UINT i = 1; i <= 3; ++i) AppendMenuW(menu, MF_OWNERDRAW, i, data(100 + i));
+    return menu;
+}
+
+// Dispatches what is queued (a posted WM_COMMAND), then closes the owner.
+void finish(HWND ownerWindow) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    DestroyWindow(ownerWindow);
+}
+
+std::string messageName(UINT message) {
+    switch (message) {
+        case WM_INITMENUPOPUP: return "WM_INITMENUPOPUP";
+        case WM_MEASUREITEM: return "WM_MEASUREITEM";
+        case WM_DRAWITEM: return "WM_DRAWITEM";
+        case WM_MENUCHAR: return "WM_MENUCHAR";
+        case WM_COMMAND: return "WM_COMMAND";
+        default: return std::to_string(message);
+    }
+}
+
+// The owner's part of a popup, written as data: message, item data, action, state.
+struct Step {
+    UINT message;
+    ULONG_PTR itemData = 0;
+    UINT action = 0;
+    UINT state = 0;
+};
+
+::testing::AssertionResult sameSteps(const std::vector<Seen>& seen, const std::vector<Step>& expected) {
+    auto describe = [](UINT m, ULONG_PTR d, UINT a, UINT s) {
+        return messageName(m) + "(" + std::to_string(d) + "," + std::to_string(a) + "," + std::to_string(s) + ")";
+    };
+    std::string got, want;
+    for (const Seen& s : seen) got += describe(s.message, s.message == WM_INITMENUPOPUP ? 0 : s.itemData, s.action, s.state) + " ";
+    for (const Step& s : expected) want += describe(s.message, s.itemData, s.action, s.state) + " ";
+    if (got == want) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got  " << got << "\nwant " << want;
+}
+
+int countColour(MenuProgram& phone, RECT area, COLORREF colour) {
+    auto screen = phone.device().screen();
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (platform::colourFromPixel(screen->pixel(x, y)) == colour) ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST(PopupTracking, OwnerMeasuresEachRowOnceAndDrawsIntoAPictureOfTheWholePopup) {
+    MenuProgram phone;
+    ASSERT_TRUE(phone.booted());
+    HMENU menu = nullptr;
+    HWND ownerWindow = nullptr;
+    BOOL result = -5;
+    phone.start([&] {
+        ownerWindow = createOwner();
+        menu = threeRows();
+        owner().clear();
+        result = TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY, 10, 40, ownerWindow, nullptr);
+        DestroyMenu(menu);
+        finish(ownerWindow);
+        return 0;
+    });
+    ASSERT_FALSE(phone.finished());
+    std::vector<Seen> opening = owner().all();
+    EXPECT_TRUE(sameSteps(opening, {{WM_INITMENUPOPUP},
+                                    {WM_MEASUREITEM, 101},
+                                    {WM_MEASUREITEM, 102},
+                                    {WM_MEASUREITEM, 103},
+                                    {WM_DRAWITEM, 101, ODA_DRAWENTIRE, ODS_SELECTED},
+                                    {WM_DRAWITEM, 102, ODA_DRAWENTIRE, 0},
+                                    {WM_DRAWITEM, 103, ODA_DRAWENTIRE, 0}}));
+    ASSERT_EQ(opening.size(), 7u);
+    EXPECT_EQ(opening[0].wParam, reinterpret_cast<WPARAM>(menu));
+    EXPECT_EQ(opening[0].lParam, MAKELPARAM(0, FALSE));
+    for (int i = 0; i < 3; ++i) {
+        const Seen& draw = opening[size_t(4 + i)];
+        EXPECT_EQ(draw.itemId, UINT(i + 1));
+        EXPECT_EQ(draw.menu, reinterpret_cast<HWND>(menu));
+        EXPECT_EQ(draw.rect.left, 0);
+        EXPECT_EQ(draw.rect.top, 20 * i);
+        EXPECT_EQ(draw.rect.right, 100);
+        EXPECT_EQ(draw.rect.bottom, 20 * i + 20);
+        EXPECT_EQ(draw.bitmap.cx, 100);  // the whole popup
+        EXPECT_EQ(draw.bitmap.cy, 60);
+    }
+    HWND popup = phone.findTopLevel(u"MenuPopup");
+    ASSERT_NE(popup, nullptr);
+    RECT place = phone.rectOf(popup);
+    EXPECT_EQ(place.left, 10);
+    EXPECT_EQ(place.top, 40);
+    EXPECT_EQ(place.right, 110);
+    EXPECT_EQ(place.bottom, 100);
+    // The popup never takes the foreground from its owner.
+    EXPECT_EQ(phone.device().windows().foreground(), ownerWindow);
+
+    owner().clear();
+    phone.press(VK_DOWN);
+    EXPECT_TRUE(sameSteps(owner().all(), {{WM_DRAWITEM, 101, ODA_SELECT, 0}, {WM_DRAWITEM, 102, ODA_SELECT, ODS_SELECTED}}));
+    owner().clear();
+    phone.press(VK_RETURN);
+    ASSERT_TRUE(phone.finished());
+    EXPECT_EQ(result, 2);
+    EXPECT_TRUE(owner().messages(WM_COMMAND).empty());  // TPM_NONOTIFY
+    EXPECT_EQ(phone.findTopLevel(u"MenuPopup"), nullptr);
+    EXPECT_EQ(phone.logLines("popup"), (std::vector<std::string>{"popup 10 40 384"}));
+    EXPECT_EQ(phone.logLines("popup-end"), (std::vector<std::string>{"popup-end 2"}));
+}
+
+TEST(PopupTracking, ResultAndCommandFollowTheFlags) {
+    struct Case {
+        UINT flags;
+        std::vector<UINT> keys;
+        BOOL result;
+        UINT command;  // 0: no WM_COMMAND
+    };
+    const Case cases[] = {
+        {0, {VK_RETURN}, TRUE, 1},
+        {TPM_RETURNCMD, {VK_DOWN, VK_RETURN}, 2, 2},
+        {TPM_RETURNCMD | TPM_NONOTIFY, {VK_DOWN, VK_RETURN}, 2, 0},
+        {TPM_NONOTIFY, {VK_UP, VK_RETURN}, TRUE, 0},
+        {0, {VK_ESCAPE}, TRUE, 0},
+        {TPM_RETURNCMD, {VK_ESCAPE}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        MenuProgram phone;
+        ASSERT_TRUE(phone.booted());
+        BOOL result = -5;
+        phone.start([&] {
+            HWND ownerWindow = createOwner();
+            HMENU menu = threeRows();
+            owner().clear();
+            result = TrackPopupMenuEx(menu, c.flags, 0, 30, ownerWindow, nullptr);
+            DestroyMenu(menu);
+            finish(ownerWindow);
+            return 0;
+        });
+        phone.keys(c.keys);
+        ASSERT_TRUE(phone.finished()) << "flags " << c.flags;
+        EXPECT_EQ(result, c.result) << "flags " << c.flags;
+        std::vector<Seen> commands = owner().messages(WM_COMMAND);
+        if (c.command) {
+            ASSERT_EQ(commands.size(), 1u) << "flags " << c.flags;
+            EXPECT_EQ(commands[0].wParam, MAKEWPARAM(c.command, 0));
+        } else {
+            EXPECT_TRUE(commands.empty()) << "flags " << c.flags;
+        }
+        EXPECT_EQ(phone.logLines("popup-end"), (std::vector<std::string>{"popup-end " + std::to_string(c.result)}));
+    }
+}
+
+TEST(PopupTracking, PlacementFollowsTheAlignmentAndStaysOnTheScreen) {
+    struct Case {
+        UINT flags;
+        int x, y;
+        POINT corner;  // the popup is 100 x 60
+    };
+    const Case cases[] = {
+        {TPM_LEFTALIGN | TPM_TOPALIGN, 50, 50, {50, 50}},
+        {TPM_RIGHTALIGN | TPM_BOTTOMALIGN, 240, 300, {140, 240}},
+        {TPM_BOTTOMALIGN, 0, 300, {0, 240}},
+        {TPM_CENTERALIGN | TPM_VCENTERALIGN, 120, 160, {70, 130}},
+        {TPM_LEFTALIGN | TPM_TOPALIGN, 200, 300, {140, 260}},
+        {TPM_RIGHTALIGN | TPM_BOTTOMALIGN, 30, 20, {0, 0}},
+        {TPM_RIGHTALIGN | TPM_TOPALIGN, -50, 400, {0, 260}},
+    };
+    for (const Case& c : cases) {
+        MenuProgram phone;
+        ASSERT_TRUE(phone.booted());
+        phone.start([&] {
+            HWND ownerWindow = createOwner();
+            HMENU menu = threeRows();
+            TrackPopupMenuEx(menu, c.flags | TPM_RETURNCMD, c.x, c.y, ownerWindow, nullptr);
+            DestroyMenu(menu);
+            finish(ownerWindow);
+            return 0;
+        });
+        HWND popup = phone.findTopLevel(u"MenuPopup");
+        ASSERT_NE(popup, nullptr);
+        RECT place = phone.rectOf(popup);
+        EXPECT_EQ(place.left, c.corner.x) << "flags " << c.flags << " at " << c.x << "," << c.y;
+        EXPECT_EQ(place.top, c.corner.y) << "flags " << c.flags << " at " << c.x << "," << c.y;
+        EXPECT_EQ(place.right - place.left, 100);
+        EXPECT_EQ(place.bottom - place.top, 60);
+        std::string expected = "popup " + std::to_string(c.x) + " " + std::to_string(c.y) + " " +
+                               std::to_string(c.flags | TPM_RETURNCMD);
+        EXPECT_EQ(phone.logLines("popup"), (std::vector<std::string>{expected}));
+        phone.press(VK_ESCAPE);
+        EXPECT_TRUE(phone.finished());
+    }
+}
+
+TEST(PopupTracking, KeysMoveOpenPickAndLeave) {
+    // A(1), separator, B(2, grayed), C(3), a sub-menu of D(4) and E(5).
+    struct Case {
+        std::vector<UINT> keys;
+        int result;
+    };
+    const Case cases[] = {
+        {{VK_DOWN, VK_RETURN, VK_DOWN, VK_RETURN}, 3},          // the separator is skipped; grayed B is not picked
+        {{VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, 1},   // wraps from the sub-menu entry to A
+        {{VK_UP, VK_RETURN, VK_DOWN, VK_RETURN}, 5},            // wraps up to the sub-menu entry and opens it
+        {{VK_UP, VK_RETURN, VK_UP, VK_UP, VK_RIGHT}, 4},        // wrapping inside the sub-menu; Right picks
+        {{VK_UP, VK_RIGHT, VK_LEFT, VK_UP, VK_RETURN}, 3},      // Left closes the sub-menu only
+        {{VK_UP, VK_RIGHT, VK_ESCAPE, VK_ESCAPE}, 0},           // Back closes a level at a time
+        {{VK_LEFT}, 0},
+    };
+    for (const Case& c : cases) {
+        MenuProgram phone;
+        ASSERT_TRUE(phone.booted());
+        int result = -5;
+        HMENU sub = nullptr;
+        phone.start([&] {
+            HWND ownerWindow = createOwner();
+            HMENU menu = CreatePopupMenu();
+            sub = CreatePopupMenu();
+            AppendMenuW(sub, MF_STRING, 4, u"D");
+            AppendMenuW(sub, MF_STRING, 5, u"E");
+            AppendMenuW(menu, MF_STRING, 1, u"A");
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(menu, MF_STRING | MF_GRAYED, 2, u"B");
+            AppendMenuW(menu, MF_STRING, 3, u"C");
+            AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), u"Sub");
+            owner().clear();
+            result = TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 30, ownerWindow, nullptr);
+            DestroyMenu(menu);
+            finish(ownerWindow);
+            return 0;
+        });
+        phone.keys(c.keys);
+        ASSERT_TRUE(phone.finished()) << "case with result " << c.result;
+        EXPECT_EQ(result, c.result);
+        // Each level was prepared by the owner first; the sub-menu with its position in its parent.
+        for (const Seen& init : owner().messages(WM_INITMENUPOPUP)) {
+            if (init.wParam == reinterpret_cast<WPARAM>(sub)) EXPECT_EQ(init.lParam, MAKELPARAM(4, FALSE));
+        }
+    }
+}
+
+TEST(PopupTracking, SubMenuOpensBesideItsEntry) {
+    MenuProgram phone;
+    ASSERT_TRUE(phone.booted());
+    phone.start([&] {
+        HWND ownerWindow = createOwner();
+        HMENU menu = threeRows(), sub = threeRows();
+        AppendMenuW(menu, MF_POPUP | MF_OWNERDRAW, reinterpret_cast<UINT_PTR>(sub), data(104));
+        TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 30, ownerWindow, nullptr);
+        DestroyMenu(menu);
+        finish(ownerWindow);
+        return 0;
+    });
+    HWND first = phone.findTopLevel(u"MenuPopup");
+    phone.keys({VK_UP, VK_RIGHT});
+    std::vector<HWND> popups;
+    for (HWND window : phone.device().windows().topLevelWindows()) {
+        WCHAR name[32] = {};
+        GetClassNameW(window, name, 32);
+        if (std::u16string(name) == u"MenuPopup") popups.push_back(window);
+    }
+    ASSERT_EQ(popups.size(), 2u);
+    HWND second = popups[0] == first ? popups[1] : popups[0];
+    RECT parent = phone.rectOf(first), child = phone.rectOf(second);
+    EXPECT_EQ(child.left, parent.right);
+    EXPECT_EQ(child.top, parent.top + 60);  // the fourth row
+    phone.keys({VK_ESCAPE, VK_ESCAPE});
+    EXPECT_TRUE(phone.finished());
+}
+
+TEST(PopupTracking, CharacterKeysAskTheOwner) {
+    // Rows: 0 data 1, 1 data 2, 2 separator, 3 data 4, 4 a sub-menu with the entry X(50).
+    struct Case {
+        std::vector<UINT> keys;
+        int result;
+    };
+    const Case cases[] = {
+        {{'3'}, 13},                   // MNC_EXECUTE picks the row at the answer's position
+        {{'1', VK_RETURN}, 11},        // MNC_SELECT only selects
+        {{'9', VK_RETURN}, 10},        // 0 ignores the key
+        {{VK_TPOUND, VK_RETURN}, 10},  // a separator's position is ignored
+        {{'4', VK_RETURN}, 50},        // MNC_EXECUTE on a sub-menu entry opens it
+        {{VK_TSTAR}, 0},               // MNC_CLOSE
+    };
+    for (const Case& c : cases) {
+        MenuProgram phone;
+        ASSERT_TRUE(phone.booted());
+        int result = -5;
+        HMENU menu = nullptr, sub = nullptr;
+        std::vector<std::pair<WCHAR, HMENU>> asked;
+        owner().menuChar = [&](WCHAR character, HMENU which) -> LRESULT {
+            asked.push_back({character, which});
+            if (which == sub) return 0;
+            switch (character) {
+                case u'3': return MAKELRESULT(3, MNC_EXECUTE);
+                case u'4': return MAKELRESULT(4, MNC_EXECUTE);
+                case u'1': return MAKELRESULT(1, MNC_SELECT);
+                case u'#': return MAKELRESULT(2, MNC_EXECUTE);
+                case u'*': return MAKELRESULT(0, MNC_CLOSE);
+                default: return 0;
+            }
+        };
+        phone.start([&] {
+            HWND ownerWindow = createOwner();
+            menu = CreatePopupMenu();
+            sub = CreatePopupMenu();
+            AppendMenuW(sub, MF_STRING, 50, u"X");
+            AppendMenuW(menu, MF_OWNERDRAW, 10, data(1));
+            AppendMenuW(menu, MF_OWNERDRAW, 11, data(2));
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(menu, MF_OWNERDRAW, 13, data(4));
+            AppendMenuW(menu, MF_POPUP | MF_OWNERDRAW, reinterpret_cast<UINT_PTR>(sub), data(5));
+            result = TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 30, ownerWindow, nullptr);
+            DestroyMenu(menu);
+            finish(ownerWindow);
+            return 0;
+        });
+        phone.keys(c.keys);
+        ASSERT_TRUE(phone.finished()) << "expected " << c.result;
+        EXPECT_EQ(result, c.result);
+        std::vector<Seen> chars = owner().messages(WM_MENUCHAR);
+        ASSERT_FALSE(chars.empty());
+        EXPECT_EQ(HIWORD(chars[0].wParam), MF_POPUP);
+        EXPECT_EQ(chars[0].lParam, reinterpret_cast<LPARAM>(menu));
+        EXPECT_EQ(WCHAR(LOWORD(chars[0].wParam)), asked[0].first);
+    }
+    owner().menuChar = nullptr;
+}
+
+TEST(PopupTracking, HotKeysReachTheirWindowsWhileTracked) {
+    // As the launcher does it: the # key is a hot key whose release injects Back, which closes
+    // one level of the popup.
+    MenuProgram phone;
+    ASSERT_TRUE(phone.booted());
+    int result = -5;
+    owner().hotKey = [](HWND, WPARAM id, LPARAM modifiers) {
+        if (id == 100 && (modifiers & MOD_KEYUP)) {
+            keybd_event(VK_ESCAPE, 0, KEYEVENTF_SILENT, 0);
+            keybd_event(VK_ESCAPE, 0, KEYEVENTF_SILENT | KEYEVENTF_KEYUP, 0);
+        }
+    };
+    phone.start([&] {
+        HWND ownerWindow = createOwner();
+        RegisterHotKey(ownerWindow, 100, MOD_KEYUP, VK_TPOUND);
+        HMENU menu = threeRows(), sub = threeRows();
+        AppendMenuW(menu, MF_POPUP | MF_OWNERDRAW, reinterpret_cast<UINT_PTR>(sub), data(104));
+        result = TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 30, ownerWindow, nullptr);
+        DestroyMenu(menu);
+        finish(ownerWindow);
+        return 0;
+    });
+    phone.keys({VK_UP, VK_RIGHT});
+    owner().clear();
+    phone.press(VK_TPOUND);
+    EXPECT_EQ(owner().messages(WM_HOTKEY).size(), 2u);  // press and release
+    EXPECT_TRUE(owner().messages(WM_MENUCHAR).empty());
+    EXPECT_FALSE(phone.finished());  // only the sub-menu closed
+    phone.press(VK_TPOUND);
+    EXPECT_TRUE(phone.finished());
+    EXPECT_EQ(result, 0);
+    owner().hotKey = nullptr;
+}
+
+TEST(PopupTracking, EndsOnEndMenuCancelModeAndTheOwnersEnd) {
+    enum Way { ByEndMenu, ByCancelMode, ByOwnerDestroyed };
+    for (Way way : {ByEndMenu, ByCancelMode, ByOwnerDestroyed}) {
+        MenuProgram phone;
+        ASSERT_TRUE(phone.booted());
+        BOOL result = -5;
+        bool ownerAlive = true;
+        owner().timer = [way](HWND window, UINT_PTR id) {
+            KillTimer(window, id);
+            if (way == ByEndMenu) EndMenu();
+            if (way == ByOwnerDestroyed) DestroyWindow(window);
+        };
+        phone.start([&] {
+            HWND ownerWindow = createOwner();
+            SetTimer(ownerWindow, 1, 100, nullptr);
+            HMENU menu = threeRows();
+            result = TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 30, ownerWindow, nullptr);
+            DestroyMenu(menu);
+            ownerAlive = IsWindow(ownerWindow);
+            if (ownerAlive) finish(ownerWindow);
+            return 0;
+        });
+        ASSERT_FALSE(phone.finished());
+        HWND popup = phone.findTopLevel(u"MenuPopup");
+        ASSERT_NE(popup, nullptr);
+        if (way == ByCancelMode) PostMessageW(popup, WM_CANCELMODE, 0, 0);
+        else phone.device().advance(100);
+        phone.device().waitIdle();
+        EXPECT_TRUE(phone.finished()) << "way " << way;
+        EXPECT_EQ(result, 0) << "way " << way;
+        EXPECT_EQ(ownerAlive, way != ByOwnerDestroyed);
+        EXPECT_FALSE(IsWindow(popup));
+        EXPECT_EQ(phone.logLines("popup-end"), (std::vector<std::string>{"popup-end 0"}));
+    }
+    owner().timer = nullptr;
+}
+
+TEST(PopupTracking, APopupTallerThanTheScreenScrollsToTheSelection) {
+    MenuProgram phone;
+    ASSERT_TRUE(phone.booted());
+    const COLORREF selected = RGB(255, 0, 0), plain = RGB(0, 0, 255);
+    owner().rowColour = [&](ULONG_PTR, bool isSelected) { return isSelected ? selected : plain; };
+    phone.start([&] {
+        HWND ownerWindow = createOwner();
+        HMENU menu = CreatePopupMenu();
+        for (UINT i = 0; i < 30; ++i) AppendMenuW(menu, MF_OWNERDRAW, i + 1, data(1000 + i));
+        TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 0, ownerWindow, nullptr);
+        DestroyMenu(menu);
+        finish(ownerWindow);
+        return 0;
+    });
+    HWND popup = phone.findTopLevel(u"MenuPopup");
+    ASSERT_NE(popup, nullptr);
+    RECT place = phone.rectOf(popup);
+    EXPECT_EQ(place.bottom - place.top, 320);
+    std::vector<Seen> draws = owner().messages(WM_DRAWITEM);
+    ASSERT_FALSE(draws.empty());
+    EXPECT_EQ(draws[0].bitmap.cy, 600);  // the picture holds every row
+    // Row 1 lies at y 20..40 (row 0 is under the title bar).
+    phone.press(VK_DOWN);
+    EXPECT_EQ(phone.pixel(50, 30), selected);
+    EXPECT_EQ(phone.pixel(50, 310), plain);
+    // Up twice wraps to the last row, which scrolls into view at the bottom.
+    phone.keys({VK_UP, VK_UP});
+    EXPECT_EQ(phone.pixel(50, 310), selected);
+    EXPECT_EQ(phone.pixel(50, 30), plain);
+    phone.keys({VK_DOWN});  // back to the first row, and the top
+    EXPECT_EQ(phone.pixel(50, 30), plain);
+    EXPECT_EQ(phone.pixel(50, 310), plain);
+    phone.keys({VK_DOWN});
+    EXPECT_EQ(phone.pixel(50, 30), selected);
+    phone.press(VK_ESCAPE);
+    EXPECT_TRUE(phone.finished());
+    owner().rowColour = nullptr;
+}
+
+TEST(PopupTracking, PlainRowsHaveThePhonesMenuLook) {
+    MenuProgram phone;
+    ASSERT_TRUE(phone.booted());
+    phone.start([&] {
+        HWND ownerWindow = createOwner();
+        HMENU menu = CreatePopupMenu(), sub = CreatePopupMenu();
+        AppendMenuW(sub, MF_STRING, 9, u"D");
+        AppendMenuW(menu, MF_STRING, 1, u"Aaaa");
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_STRING | MF_GRAYED, 2, u"Bbbb");
+        AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), u"Cccc");
+        TrackPopupMenuEx(menu, TPM_RETURNCMD, 20, 40, ownerWindow, nullptr);
+        DestroyMenu(menu);
+        finish(ownerWindow);
+        return 0;
+    });
+    HWND popup = phone.findTopLevel(u"MenuPopup");
+    ASSERT_NE(popup, nullptr);
+    RECT p = phone.rectOf(popup);
+    const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT), highlightText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    const COLORREF gray = GetSysColor(COLOR_GRAYTEXT), line = GetSysColor(COLOR_BTNSHADOW);
+    // Rows at 96 dpi: a frame pixel, 20 for a row, 6 for the separator.
+    RECT row0{p.left + 1, p.top + 1, p.right - 1, p.top + 21};
+    RECT separator{p.left + 1, p.top + 21, p.right - 1, p.top + 27};
+    RECT row2{p.left + 1, p.top + 27, p.right - 1, p.top + 47};
+    RECT row3{p.left + 1, p.top + 47, p.right - 1, p.top + 67};
+    EXPECT_EQ(p.bottom, p.top + 68);
+    EXPECT_EQ(phone.pixel(p.left, p.top), black);  // the frame
+    EXPECT_EQ(phone.pixel(p.right - 1, p.bottom - 1), black);
+    // The first row is selected: highlight with its text in the highlight text colour.
+    EXPECT_EQ(phone.pixel(row0.left + 1, row0.top + 1), highlight);
+    EXPECT_GT(countColour(phone, row0, highlightText), 10);
+    EXPECT_EQ(countColour(phone, row0, white) + countColour(phone, row0, highlight), (row0.right - row0.left) * 20);
+    // The separator: white, with a gray line through its middle.
+    EXPECT_GT(countColour(phone, RECT{separator.left, separator.top + 3, separator.right, separator.top + 4}, line), 20);
+    EXPECT_EQ(countColour(phone, RECT{separator.left, separator.top, separator.right, separator.top + 2}, white),
+              2 * (separator.right - separator.left));
+    // A grayed row's text is gray, never black.
+    EXPECT_GT(countColour(phone, row2, gray), 10);
+    EXPECT_EQ(countColour(phone, row2, black), 0);
+    // A plain row: black text on white, and the arrow at its right end.
+    EXPECT_GT(countColour(phone, RECT{row3.left, row3.top, row3.left + 40, row3.bottom}, black), 10);
+    EXPECT_GT(countColour(phone, RECT{row3.right - 12, row3.top, row3.right, row3.bottom}, black), 3);
+    EXPECT_EQ(countColour(phone, RECT{row2.right - 12, row2.top, row2.right, row2.bottom}, gray), 0);
+
+    // A grayed row can be selected (it shows the highlight) but not picked.
+    phone.press(VK_DOWN);
+    EXPECT_EQ(phone.pixel(row2.left + 1, row2.top + 1), highlight);
+    EXPECT_EQ(phone.pixel(row0.left + 1, row0.top + 1), white);
+    EXPECT_EQ(countColour(phone, row0, highlightText == white ? black : highlightText), countColour(phone, row0, black));
+    phone.press(VK_RETURN);
+    EXPECT_FALSE(phone.finished());
+    phone.press(VK_ESCAPE);
+    EXPECT_TRUE(phone.finished());
+}
