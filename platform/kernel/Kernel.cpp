@@ -131,6 +131,20 @@ void Kernel::advanceTo(uint64_t time) {
 
 std::shared_ptr<Thread> Kernel::createThread(const std::shared_ptr<Process>& process, std::function<DWORD()> body) {
     auto thread = std::make_shared<Thread>();
+    // Host threads of device threads that have ended are joined here, so a long session does not
+    // keep them all until shutdown.
+    std::vector<std::shared_ptr<Thread>> ended;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        auto finished = std::stable_partition(allThreads_.begin(), allThreads_.end(),
+                                              [](const std::shared_ptr<Thread>& t) { return !t->finished; });
+        ended.assign(finished, allThreads_.end());
+        allThreads_.erase(finished, allThreads_.end());
+    }
+    for (auto& old : ended) {
+        if (old->host.joinable() && old->host.get_id() != std::this_thread::get_id()) old->host.join();
+        else if (old->host.joinable()) old->host.detach();
+    }
     {
         std::lock_guard<std::mutex> guard(mutex);
         thread->id = (nextId_ += 4);
