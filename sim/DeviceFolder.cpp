@@ -24,6 +24,39 @@ const char16_t* const defaultFolders[] = {
     u"\\My Documents",
 };
 
+// The scripts that ship in "toolkit" beside the program, to show what a script does: each line
+// a step letter and its argument.
+struct ToolkitScript {
+    const char16_t* path;
+    const char16_t* lines[12];  // up to the first null
+};
+const ToolkitScript toolkitScripts[] = {
+    // Opens the notes, waits for them, and types "hello".
+    {u"\\Program Files\\Pomodan\\toolkit\\写便笺.btr",
+     {u"r\\Windows\\notes.exe", u"s1000", u"k72", u"k69", u"k76", u"k76", u"k79"}},
+    // Two beeps half a second apart.
+    {u"\\Program Files\\Pomodan\\toolkit\\鸣音.btr", {u"b", u"s500", u"b"}},
+    // A new text message, then down to its text.
+    {u"\\Program Files\\Pomodan\\toolkit\\发短信.btr",
+     {u"r\\Windows\\tmail.exe,-service \"SMS\" -to \"\"", u"s1000", u"k40"}},
+};
+
+// A script file: FF FE, then each line in UTF-16LE followed by CR LF.
+std::string scriptFile(const ToolkitScript& script) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t* line : script.lines) {
+        if (!line) break;
+        for (const char16_t* at = line;; ++at) {
+            char16_t unit = *at ? *at : u'\r';
+            bytes.push_back(char(unit & 0xFF));
+            bytes.push_back(char(unit >> 8));
+            if (!*at) break;
+        }
+        bytes.append("\n\0", 2);
+    }
+    return bytes;
+}
+
 fs::path hostPathOf(const std::string& dir, std::u16string_view devicePath) {
     std::string relative = platform::toUtf8(devicePath);
     for (char& c : relative) {
@@ -106,6 +139,9 @@ bool DeviceFolder::createDefaultContent(const std::string& dir, std::string* err
     for (const auto& shortcut : shell::startMenuShortcuts) {
         std::u16string path = std::u16string(u"\\Windows\\Start Menu\\Programs\\") + shortcut.name;
         if (!writeFile(hostPathOf(dir, path), platform::Shortcut::format(shortcut.target), error)) return false;
+    }
+    for (const ToolkitScript& script : toolkitScripts) {
+        if (!writeFile(hostPathOf(dir, script.path), scriptFile(script), error)) return false;
     }
     for (const char16_t* folder : defaultFolders) {
         std::error_code code;

@@ -82,9 +82,12 @@ bool ScenarioRunner::perform(Phone& phone, const ScriptStep& step, std::string* 
     }
     if (phone.running()) device.waitIdle();
     // A program asked for a restart (ExitWindowsEx): the phone reboots once the line is done.
-    if (phone.running() && device.power().rebootRequested() && !phone.reboot(error)) {
-        *error = "reboot: " + *error;
-        return false;
+    if (phone.running() && device.power().rebootRequested()) {
+        if (!phone.reboot(error)) {
+            *error = "reboot: " + *error;
+            return false;
+        }
+        device.waitIdle();
     }
     return true;
 }

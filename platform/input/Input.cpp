@@ -211,9 +211,11 @@ bool Input::foregroundTakesAllKeys() {
     return thread != 0 && allKeys(thread);
 }
 
-void Input::setKeySink(std::function<bool(UINT, bool)> sink) {
+std::function<bool(UINT, bool)> Input::setKeySink(std::function<bool(UINT, bool)> sink) {
     std::lock_guard<std::mutex> guard(mutex_);
+    std::function<bool(UINT, bool)> previous = std::move(sink_);
     sink_ = std::move(sink);
+    return previous;
 }
 
 }  // namespace platform

@@ -40,8 +40,8 @@ public:
     void setShellKeyWindow(HWND window);
 
     // While a modal loop (a tracked popup menu) owns the keyboard, keys that are no hot key go to
-    // it instead of the focus window.
-    void setKeySink(std::function<bool(UINT virtualKey, bool down)> sink);
+    // it instead of the focus window. Returns the sink it replaces, so sinks can be chained.
+    std::function<bool(UINT virtualKey, bool down)> setKeySink(std::function<bool(UINT virtualKey, bool down)> sink);
 
     static constexpr uint32_t kRepeatDelay = 500;   // ms before a held key repeats
     static constexpr uint32_t kRepeatInterval = 100;

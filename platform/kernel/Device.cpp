@@ -6,6 +6,7 @@
 
 #include "platform/files/FileSystem.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/menus/Menu.h"
 #include "platform/windows/Painting.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/input/Input.h"
@@ -107,6 +108,7 @@ void Device::shutdown() {
     kernel_.reset();
     registry_.reset();
     files_.reset();
+    resetMenus();
     resetGdi();
     if (shutdownHook_) shutdownHook_();
     runningDevice.store(nullptr);

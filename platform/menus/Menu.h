@@ -70,6 +70,9 @@ public:
     DWORD trackingThread = 0;
     bool tracking = false;
     bool endRequested = false;
+    // Keys pressed while a popup was tracked: their release belongs to the popup too, even when
+    // the press closed it.
+    std::vector<UINT> keysDownInPopup;
 
 private:
     std::optional<Place> byCommandLocked(const std::shared_ptr<Menu>& menu, UINT id, int depth);

@@ -495,8 +495,16 @@ bool PopupTracker::takeKey(UINT virtualKey, bool down) {
         MenuRegistry& registry = menus();
         std::lock_guard<std::mutex> guard(registry.mutex);
         target = registry.trackingWindow;
+        auto& held = registry.keysDownInPopup;
+        auto it = std::find(held.begin(), held.end(), virtualKey);
+        if (!target) {
+            if (down || it == held.end()) return false;
+            held.erase(it);  // the release of a key that went to the popup
+            return true;
+        }
+        if (down && it == held.end()) held.push_back(virtualKey);
+        if (!down && it != held.end()) held.erase(it);
     }
-    if (!target) return false;
     Device* device = Device::current();
     if (!device) return false;
     // The key reaches the tracking loop on its own thread, in order with everything else.

@@ -66,6 +66,16 @@ std::vector<std::pair<RECT, std::shared_ptr<Surface>>> WindowManager::visibleSur
     for (auto it = topLevel_.rbegin(); it != topLevel_.rend(); ++it) {
         auto window = table_.find(reinterpret_cast<uintptr_t>(*it));
         if (!window || window->destroyed || !window->visible || window->minimized || !window->surface) continue;
+        // An owned window (a menu bar, a dialog) is seen only while its owner is.
+        bool ownerShown = true;
+        for (auto owner = table_.find(reinterpret_cast<uintptr_t>(window->owner)); owner;
+             owner = table_.find(reinterpret_cast<uintptr_t>(owner->owner))) {
+            if (owner->destroyed || !owner->visible || owner->minimized) {
+                ownerShown = false;
+                break;
+            }
+        }
+        if (!ownerShown) continue;
         out.emplace_back(window->rect, window->surface);
     }
     return out;

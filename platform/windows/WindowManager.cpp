@@ -752,12 +752,32 @@ void WindowManager::activateLocked(std::unique_lock<std::mutex>&, HWND handle, b
         notices.push_back({handle, {MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(previousActive)}});
     }
     if (makeForeground) foreground_ = handle;
-    // To the top of the z-order, with the windows it owns above it.
+    raiseLocked(handle);
+}
+
+void WindowManager::raiseLocked(HWND handle) {
+    // To the top of the z-order, with the windows it owns (its menu bar, its dialogs) just in
+    // front of it, and the topmost windows in front of everything.
     auto it = std::find(topLevel_.begin(), topLevel_.end(), handle);
-    if (it != topLevel_.end()) {
-        topLevel_.erase(it);
-        topLevel_.insert(topLevel_.begin(), handle);
+    if (it == topLevel_.end()) return;
+    topLevel_.erase(it);
+    std::vector<HWND> owned;
+    for (auto each = topLevel_.begin(); each != topLevel_.end();) {
+        auto window = table_.find(reinterpret_cast<uintptr_t>(*each));
+        if (window && window->owner == handle) {
+            owned.push_back(*each);
+            each = topLevel_.erase(each);
+        } else {
+            ++each;
+        }
     }
+    std::vector<HWND> front = owned;
+    front.push_back(handle);
+    topLevel_.insert(topLevel_.begin(), front.begin(), front.end());
+    std::stable_partition(topLevel_.begin(), topLevel_.end(), [&](HWND h) {
+        auto window = table_.find(reinterpret_cast<uintptr_t>(h));
+        return window && (window->exStyle & WS_EX_TOPMOST);
+    });
 }
 
 void WindowManager::deliverActivation(std::vector<std::pair<HWND, std::pair<WPARAM, LPARAM>>>& notices) {
@@ -915,10 +935,7 @@ HWND WindowManager::foreground() {
 
 void WindowManager::bringToTop(HWND handle) {
     std::lock_guard<std::mutex> guard(kernel_.mutex);
-    auto it = std::find(topLevel_.begin(), topLevel_.end(), handle);
-    if (it == topLevel_.end()) return;
-    topLevel_.erase(it);
-    topLevel_.insert(topLevel_.begin(), handle);
+    raiseLocked(handle);
 }
 
 bool WindowManager::enable(HWND handle, bool enable) {

@@ -108,6 +108,7 @@ private:
     void deliverActivation(std::vector<std::pair<HWND, std::pair<WPARAM, LPARAM>>>& notices);
     void logShow(const Window& window, int command);
     void invalidateTreeLocked(Window& window);
+    void raiseLocked(HWND handle);
 
     Device& device_;
     Kernel& kernel_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "batch/BatchRunner.h"
+#include "platform/text/Utf.h"
 #include "tests/batch/BatchDevice.h"
 
 namespace batch_tests {

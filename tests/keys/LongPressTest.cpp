@@ -21,6 +21,13 @@ struct Outcome {
 
 class CaptureKeys : public KeyPhone {
 protected:
+    // A quiet start at boot: the editor stays hidden, the home screen in front, and the keys are
+    // taken 25 seconds later.
+    void startCaptured() {
+        ASSERT_NE(start(u"-startup"), 0u);
+        wait(25000);
+        ASSERT_EQ(GetForegroundWindow(), home());
+    }
     Outcome pressFor(UINT virtualKey, uint32_t milliseconds) {
         size_t from = mark();
         press(virtualKey, milliseconds);
@@ -63,6 +70,10 @@ struct PressCase {
     bool handedBack;
 };
 
+void PrintTo(const PressCase& c, std::ostream* os) {
+    *os << "Delay " << c.delay << ", " << c.milliseconds << " ms";
+}
+
 class PressLength : public CaptureKeys, public ::testing::WithParamInterface<PressCase> {};
 
 TEST_P(PressLength, AgainstTheDelay) {
@@ -91,10 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, PressLength,
 
 TEST_F(CaptureKeys, ShortPressDeliversTheKeyToTheShellAsItsOwn) {
     settings({{u"Enabled", 1}, {u"Key", RightSoftKey}, {u"Delay", 500}});
-    ASSERT_NE(start(u""), 0u);
-    ShowWindow(editor(), SW_HIDE);
-    SetForegroundWindow(home());
-    idle();
+    startCaptured();
     MessageRecorder editorSees(editor(), {WM_HOTKEY});
     MessageRecorder traySees(tray(), {WM_HOTKEY});
     MessageRecorder homeSees(home(), {WM_KEYDOWN, WM_KEYUP});
@@ -110,10 +118,7 @@ TEST_F(CaptureKeys, ShortPressDeliversTheKeyToTheShellAsItsOwn) {
 
 TEST_F(CaptureKeys, LongPressReachesNeitherTheShellNorTheFocusWindow) {
     settings({{u"Enabled", 1}, {u"Key", RightSoftKey}, {u"Delay", 500}});
-    ASSERT_NE(start(u""), 0u);
-    ShowWindow(editor(), SW_HIDE);
-    SetForegroundWindow(home());
-    idle();
+    startCaptured();
     MessageRecorder traySees(tray(), {WM_HOTKEY});
     MessageRecorder homeSees(home(), {WM_KEYDOWN, WM_KEYUP});
     press(RightSoftKey, 800);
@@ -126,7 +131,7 @@ class ShellKeyCaptured : public CaptureKeys, public ::testing::WithParamInterfac
 TEST_P(ShellKeyCaptured, OpensOnEveryPressWithoutItsOwnFunction) {
     UINT key = GetParam();
     settings({{u"Enabled", 1}, {u"Key", key}, {u"Delay", 500}});
-    ASSERT_NE(start(u""), 0u);
+    startCaptured();
     ASSERT_TRUE(editorHolds(key));
     size_t from = mark();
     Outcome outcome = pressFor(key, 50);
@@ -141,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(VolumeAndRecord, ShellKeyCaptured, ::testing::Values(Vo
 TEST_F(CaptureKeys, AHeldKeysRepeatsCountOnce) {
     // Had a repeated press restarted the measurement, this hold would look like a short press.
     settings({{u"Enabled", 1}, {u"Key", RightSoftKey}, {u"Delay", 2000}});
-    ASSERT_NE(start(u""), 0u);
+    startCaptured();
     MessageRecorder editorSees(editor(), {WM_HOTKEY});
     Outcome outcome = pressFor(RightSoftKey, 3000);
     size_t presses = 0, releases = 0;
@@ -154,7 +159,7 @@ TEST_F(CaptureKeys, AHeldKeysRepeatsCountOnce) {
 
 TEST_F(CaptureKeys, TheOtherCaptureKeyPressedDuringAPressIsIgnored) {
     settings({{u"Enabled", 1}, {u"Key", RightSoftKey}, {u"Enabled2", 1}, {u"Key2", LeftSoftKey}, {u"Delay", 500}});
-    ASSERT_NE(start(u""), 0u);
+    startCaptured();
     ASSERT_TRUE(editorHolds(RightSoftKey));
     ASSERT_TRUE(editorHolds(LeftSoftKey));
     size_t from = mark();
@@ -172,12 +177,12 @@ TEST_F(CaptureKeys, TheOtherCaptureKeyPressedDuringAPressIsIgnored) {
 // Devices started just before GetTickCount wraps.
 class CaptureAcrossTheWrap : public CaptureKeys {
 protected:
-    void configure(platform::DeviceConfig& config) override { config.startTick = 0xFFFFFFFFu - 1999u; }
+    void configure(platform::DeviceConfig& config) override { config.startTick = 0xFFFFFFFFu - 26999u; }
 };
 
 TEST_F(CaptureAcrossTheWrap, HeldTimeIsTheUnsignedDifference) {
     settings({{u"Enabled", 1}, {u"Key", RightSoftKey}, {u"Delay", 500}});
-    ASSERT_NE(start(u""), 0u);
+    startCaptured();
     wait(2000 - 300);
     ASSERT_GT(tick(), 0xFFFFF000u);
     // 600 ms from 300 ms before the wrap to 300 ms after it: a long press.
@@ -189,7 +194,7 @@ TEST_F(CaptureAcrossTheWrap, HeldTimeIsTheUnsignedDifference) {
 
 TEST_F(CaptureAcrossTheWrap, AShortPressAcrossTheWrapStaysShort) {
     settings({{u"Enabled", 1}, {u"Key", RightSoftKey}, {u"Delay", 500}});
-    ASSERT_NE(start(u""), 0u);
+    startCaptured();
     wait(2000 - 100);
     Outcome across = pressFor(RightSoftKey, 300);
     ASSERT_LT(tick(), 1000u);

@@ -1,0 +1,184 @@
+// The icon list: the strip from pomo.bmp, the fixed pictures of tools and batch files, the shell's
+// file icons appended in the order fetched, and the scaling of strip cells.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "menu/IconList.h"
+#include "tests/icons/IconTestSupport.h"
+
+using namespace icon_testing;
+
+namespace {
+
+const std::u16string StripPath = u"\\Program Files\\Pomodan\\pomo.bmp";
+constexpr COLORREF Red = 0x0000FF;
+
+// Twelve cells of `cell` pixels, cell i a solid colour with a white top-left quarter.
+std::vector<uint8_t> strip(int cell) {
+    return bmp24(12 * cell, cell, [cell](int x, int y) -> uint32_t {
+        int i = x / cell;
+        if (x % cell < cell / 2 && y < cell / 2) return 0xFFFFFF;
+        return uint32_t(0x100000 * (i + 1) + 0x000811 * i);
+    });
+}
+
+COLORREF cellColour(int i) {
+    uint32_t p = uint32_t(0x100000 * (i + 1) + 0x000811 * i);
+    return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+}
+
+class IconListTest : public ::testing::Test {
+protected:
+    tree_testing::TestDevice phone;
+    void putStrip(const std::vector<uint8_t>& bytes) { writeHostFile(phone.hostPath(StripPath), bytes); }
+};
+
+TEST_F(IconListTest, FixedPicturesNeedNoShell) {
+    // A folder at each batch path: asking the shell would give the folder icon and append it.
+    ASSERT_EQ(system(("mkdir -p '" + phone.hostPath(u"\\TOOLKIT\\RUN.BTR") + "' '" + phone.hostPath(u"\\.btr") + "'")
+                         .c_str()),
+              0);
+    putStrip(strip(16));
+    phone.run([] {
+        IconList icons(nullptr);
+        ASSERT_EQ(ImageList_GetImageCount(icons.handle()), 12);
+        struct Case {
+            std::u16string path;
+            int picture;
+        };
+        const Case cases[] = {
+            {u"|\x05", 9},  {u"|\x01", 5}, {u"|\x03", 0},  {u"|\x04", 8}, {u"|\x06", 10}, {u"|\x07", 10},
+            {u"|\x02", 6},  {u"|\x08", 0}, {u"|\xFFFF", 0}, {u"|", 0},     {u"", 0},
+            {u"TOOLKIT\\RUN.BTR", 10},     {u"\\toolkit\\run.btr", 10},  {u"a.Btr", 10},
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(icons.iconFor(c.path.c_str()), c.picture) << "path of " << c.path.size() << " characters";
+            EXPECT_EQ(ImageList_GetImageCount(icons.handle()), 12) << "the shell was asked";
+        }
+        EXPECT_EQ(icons.iconFor(nullptr), 0);
+        // Four characters alone are not a batch file: the shell is asked, and "\.btr" is a folder.
+        EXPECT_EQ(icons.iconFor(u".btr"), 12);
+        EXPECT_EQ(ImageList_GetImageCount(icons.handle()), 13);
+    });
+}
+
+TEST_F(IconListTest, EachLookUpAppendsAPicture) {
+    putStrip(strip(16));
+    phone.run([] {
+        IconList icons(nullptr);
+        EXPECT_EQ(icons.iconFor(u"\\Windows\\tmail.exe"), 12);
+        EXPECT_EQ(icons.iconFor(u"\\Windows\\tmail.exe"), 13);
+        EXPECT_EQ(icons.iconFor(u"\\Windows\\Start Menu\\Contacts.lnk"), 14);
+        // No icon: picture 0, and nothing appended.
+        EXPECT_EQ(icons.iconFor(u"\\Windows\\missing.exe"), 0);
+        EXPECT_EQ(ImageList_GetImageCount(icons.handle()), 15);
+        EXPECT_EQ(drawnPicture(icons.handle(), 12, Red), drawnPicture(icons.handle(), 13, Red));
+
+        // The browse dialog's reset: the strip again, file icons gone.
+        icons.reset();
+        EXPECT_EQ(ImageList_GetImageCount(icons.handle()), 12);
+        EXPECT_EQ(icons.iconFor(u"\\Windows\\contacts.exe"), 12);
+        icons.removeAll();
+        EXPECT_EQ(ImageList_GetImageCount(icons.handle()), 0);
+    });
+}
+
+TEST_F(IconListTest, LargeCellsAreScaledToSmallIcons) {
+    putStrip(strip(32));
+    phone.run([] {
+        IconList icons(nullptr);
+        int width = 0, height = 0;
+        ImageList_GetIconSize(icons.handle(), &width, &height);
+        EXPECT_EQ(width, 16);
+        EXPECT_EQ(height, 16);
+        ASSERT_EQ(ImageList_GetImageCount(icons.handle()), 12);
+        for (int i = 0; i < 12; ++i) {
+            if (i == 1) continue;  // replaced by the root folder's icon
+            std::vector<COLORREF> pixels = drawnPicture(icons.handle(), i, Red);
+            EXPECT_EQ(pixels[0], Red) << "white is transparent, picture " << i;
+            EXPECT_EQ(pixels[7 * 16 + 7], Red) << "the white quarter is 8 × 8, picture " << i;
+            EXPECT_EQ(pixels[8 * 16 + 8], cellColour(i)) << "picture " << i;
+            EXPECT_EQ(pixels[15 * 16 + 15], cellColour(i)) << "picture " << i;
+        }
+        // Picture 1 is the shell's icon of "\".
+        SHFILEINFO root{};
+        ASSERT_NE(SHGetFileInfo(u"\\", 0, &root, sizeof root, SHGFI_ICON | SHGFI_SMALLICON), 0u);
+        EXPECT_EQ(drawnPicture(icons.handle(), 1, Red), drawnIcon(root.hIcon, 16, Red));
+        DestroyIcon(root.hIcon);
+    });
+}
+
+TEST_F(IconListTest, MissingStripAddsNothing) {
+    phone.run([] {
+        IconList icons(nullptr);
+        EXPECT_EQ(ImageList_GetImageCount(icons.handle()), 0);
+        // File icons then take the fixed numbers' places.
+        EXPECT_EQ(icons.iconFor(u"\\Windows\\tmail.exe"), 0);
+        EXPECT_EQ(icons.iconFor(u"\\Windows\\tmail.exe"), 1);
+    });
+}
+
+TEST_F(IconListTest, ShippedStripHasTwelveTransparentPictures) {
+    std::ifstream in(std::string(POMODAN_SOURCE_DIR) + "/assets/pomo.bmp", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    putStrip(bytes);
+    phone.run([] {
+        IconList icons(nullptr);
+        ASSERT_EQ(ImageList_GetImageCount(icons.handle()), 12);
+        for (int i = 0; i < 12; ++i) {
+            std::vector<COLORREF> pixels = drawnPicture(icons.handle(), i, Red);
+            size_t shown = 0;
+            for (COLORREF p : pixels) shown += p != Red;
+            EXPECT_GT(shown, 10u) << "picture " << i << " is nearly empty";
+            EXPECT_LT(shown, 256u) << "picture " << i << " has no transparent background";
+        }
+    });
+}
+
+TEST_F(IconListTest, ScaleBitmapCells) {
+    phone.run([] {
+        HDC screen = GetDC(nullptr);
+        auto make = [&](int w, int h) { return CreateCompatibleBitmap(screen, w, h); };
+        auto sizeOf = [](HBITMAP b) {
+            BITMAP size{};
+            GetObjectW(b, sizeof size, &size);
+            return std::pair<LONG, LONG>(size.bmWidth, size.bmHeight);
+        };
+        struct Case {
+            int width, height, cellWidth, cellHeight, columns, rows;
+            bool ok, replaced;
+            int newWidth, newHeight;
+        };
+        const Case cases[] = {
+            {384, 32, 16, 16, 12, 1, true, true, 192, 16},  // 32-pixel cells
+            {192, 16, 16, 16, 12, 1, true, false, 192, 16},  // already the size
+            {100, 10, 16, 16, 12, 1, true, true, 192, 16},   // cells of 8 × 10 (whole-number division)
+            {64, 64, 16, 16, 2, 2, true, true, 32, 32},
+            {192, 16, 0, 0, 12, 1, false, false, 192, 16},
+            {192, 16, 16, 16, 0, 1, false, false, 192, 16},
+            {192, 16, 16, 16, 12, 0, false, false, 192, 16},
+        };
+        for (const Case& c : cases) {
+            HBITMAP bitmap = make(c.width, c.height);
+            HBITMAP before = bitmap;
+            EXPECT_EQ(scaleBitmapCells(bitmap, c.cellWidth, c.cellHeight, c.columns, c.rows), c.ok) << c.width;
+            EXPECT_EQ(bitmap != before, c.replaced) << c.width;
+            EXPECT_EQ(sizeOf(bitmap), (std::pair<LONG, LONG>(c.newWidth, c.newHeight))) << c.width;
+            if (c.replaced) EXPECT_FALSE(DeleteObject(before)) << "the old bitmap was deleted";
+            DeleteObject(bitmap);
+        }
+        HBITMAP none = nullptr;
+        EXPECT_FALSE(scaleBitmapCells(none, 16, 16, 12, 1));
+        HBITMAP stale = make(10, 10);
+        DeleteObject(stale);
+        HBITMAP copy = stale;
+        EXPECT_FALSE(scaleBitmapCells(copy, 16, 16, 12, 1));
+        EXPECT_EQ(copy, stale);
+        ReleaseDC(nullptr, screen);
+    });
+}
+
+}  // namespace
