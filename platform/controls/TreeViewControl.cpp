@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "platform/base/Errors.h"
+#include "platform/controls/TreeViewPainter.h"
+#include "platform/gdi/GdiApi.h"
 #include "platform/input/InputApi.h"
 #include "platform/kernel/Device.h"
 #include "platform/text/WideText.h"
@@ -18,6 +20,10 @@ constexpr UINT kNotifyMask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
 }  // namespace
 
 TreeViewControl::TreeViewControl(HWND window) : window_(window) {}
+
+TreeViewControl::~TreeViewControl() {
+    if (defaultFont_) DeleteObject(defaultFont_);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Messages
@@ -90,6 +96,19 @@ LRESULT TreeViewControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_PAINT:
+            paint();
+            return 0;
+        case WM_ERASEBKGND: {
+            RECT client{};
+            GetClientRect(window_, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_WINDOW));
+            return 1;
+        }
+        case WM_SETFONT:
+            DefWindowProcW(window_, message, wParam, lParam);
+            changed();  // the rows are measured with the new font
+            return 0;
         case WM_KEYDOWN:
             return keyDown(wParam);
         case WM_SETFOCUS:
@@ -396,6 +415,42 @@ TreeViewLayout TreeViewControl::layout() {
     view.topRow = topRow_;
     GetClientRect(window_, &view.client);
     return view;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+HFONT TreeViewControl::font() {
+    if (auto set = reinterpret_cast<HFONT>(DefWindowProcW(window_, WM_GETFONT, 0, 0))) return set;
+    if (!defaultFont_) {
+        Device* device = Device::current();
+        int dpi = device && device->config().dpi > 0 ? device->config().dpi : 96;
+        LOGFONTW face{};
+        face.lfHeight = -(12 * dpi / 96);
+        face.lfWeight = FW_NORMAL;
+        face.lfCharSet = GB2312_CHARSET;
+        const char16_t name[] = u"宋体";
+        std::memcpy(face.lfFaceName, name, sizeof name);
+        defaultFont_ = CreateFontIndirectW(&face);
+    }
+    return defaultFont_;
+}
+
+void TreeViewControl::paint() {
+    PAINTSTRUCT painting{};
+    HDC dc = BeginPaint(window_, &painting);
+    if (dc) {
+        clampScroll();
+        TreeViewLayout view = layout();
+        TreeViewPainter::Look look;
+        look.images = normalImages_;
+        look.font = font();
+        look.focused = GetFocus() == window_;
+        HGDIOBJ previous = look.font ? SelectObject(dc, look.font) : nullptr;
+        TreeViewPainter(dc, model_, view, look).paint(painting.rcPaint);
+        if (previous) SelectObject(dc, previous);
+    }
+    EndPaint(window_, &painting);
 }
 
 void TreeViewControl::clampScroll() {

@@ -17,6 +17,7 @@ namespace platform {
 class TreeViewControl {
 public:
     explicit TreeViewControl(HWND window);
+    ~TreeViewControl();
     TreeViewControl(const TreeViewControl&) = delete;
     TreeViewControl& operator=(const TreeViewControl&) = delete;
 
@@ -48,6 +49,9 @@ private:
     LRESULT notify(UINT code, UINT action, Index oldIndex, Index newIndex, UINT mask);
     Index lookUp(HTREEITEM handle) const { return model_.indexOf(handle); }
 
+    void paint();
+    HFONT font();  // the font set with WM_SETFONT, else the phone's 9-point face
+
     TreeViewLayout layout();
     void clampScroll();
     void scrollTo(int row);
@@ -60,6 +64,7 @@ private:
     HIMAGELIST normalImages_ = nullptr;
     HIMAGELIST stateImages_ = nullptr;
     bool redraw_ = true;
+    HFONT defaultFont_ = nullptr;  // made on first use, at the density's size
 };
 
 }  // namespace platform

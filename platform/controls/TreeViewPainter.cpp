@@ -15,10 +15,6 @@ void fill(HDC dc, const RECT& area, COLORREF colour) {
     DeleteObject(brush);
 }
 
-bool meets(const RECT& a, const RECT& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 }  // namespace
 
 TreeViewPainter::TreeViewPainter(HDC dc, const TreeViewModel& model, const TreeViewLayout& layout, const Look& look)
