@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "assets/ShippedFiles.h"
 #include "platform/shell/Shortcut.h"
 #include "platform/text/Utf.h"
 #include "shell/ShellPrograms.h"
@@ -16,6 +17,7 @@ namespace sim {
 namespace {
 
 const char16_t* const programPath = u"\\Program Files\\Pomodan\\pomo.exe";
+const char16_t* const programFolder = u"\\Program Files\\Pomodan\\";
 
 // The folders a new phone has besides the ones its files need.
 const char16_t* const defaultFolders[] = {
@@ -133,6 +135,13 @@ bool DeviceFolder::createDefaultContent(const std::string& dir, std::string* err
     for (const std::u16string& program : programs()) {
         std::string marker = "Pomodan device program " + platform::toUtf8(program) + "\n";
         if (!writeFile(hostPathOf(dir, program), marker, error)) return false;
+    }
+    // What ships beside the program: the picture strip and the demo skins.
+    size_t shippedCount = 0;
+    const assets::ShippedFile* shipped = assets::shippedFiles(&shippedCount);
+    for (size_t i = 0; i < shippedCount; ++i) {
+        std::u16string path = programFolder + platform::fromUtf8(shipped[i].name);
+        if (!writeFile(hostPathOf(dir, path), std::string(shipped[i].view()), error)) return false;
     }
     std::string contacts = platform::Shortcut::format(shell::contactsPath);
     if (!writeFile(hostPathOf(dir, u"\\Windows\\Start Menu\\Contacts.lnk"), contacts, error)) return false;

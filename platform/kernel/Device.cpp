@@ -68,7 +68,7 @@ bool Device::boot(std::string* error) {
     input_ = std::make_unique<Input>(*this);
     power_ = std::make_unique<Power>();
     clipboard_ = std::make_unique<Clipboard>();
-    kernel_->onThreadEnd = [this](Thread& thread) { windows_->dropThreadWindows(thread); };
+    kernel_->onThreadEnd = [this](Thread& thread) { windows_->destroyThreadWindows(thread); };
     log_.setTickSource([this] { return tickCount(); });
     registerSystemClasses(*windows_);
     installWindowPainting();

@@ -7,6 +7,7 @@
 #include "platform/gdi/GdiRuntime.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/Device.h"
+#include "platform/power/Power.h"
 #include "platform/shell/TitleBar.h"
 #include "platform/windows/WindowManager.h"
 
@@ -29,6 +30,13 @@ std::shared_ptr<Surface> composeScreen(Device& device) {
     if (dc) {
         drawTitleBar(dc, device);
         releaseSurfaceDC(dc);
+    }
+    // A dimmed backlight (D3, D4) shows the screen at a quarter of its brightness.
+    if (device.power().screenDimmed()) {
+        for (int y = 0; y < screen->height(); ++y) {
+            uint32_t* row = screen->row(y);
+            for (int x = 0; x < screen->width(); ++x) row[x] = (row[x] >> 2) & 0x003F3F3F;
+        }
     }
     return screen;
 }

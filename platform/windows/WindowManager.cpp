@@ -310,6 +310,30 @@ void WindowManager::unlinkLocked(Window& window) {
     }
 }
 
+void WindowManager::destroyThreadWindows(Thread& thread) {
+    // A thread that ends takes its windows with it. They are destroyed as DestroyWindow would,
+    // so window procedures free what they keep; on a thread that is being stopped a procedure
+    // that waits for something unwinds, and what remains is dropped without messages.
+    if (Kernel::currentThread() == &thread) {
+        std::vector<HWND> windows;
+        {
+            std::lock_guard<std::mutex> guard(kernel_.mutex);
+            for (HWND handle : topLevel_) {
+                auto window = table_.find(reinterpret_cast<uintptr_t>(handle));
+                if (window && window->thread == &thread && !window->destroying) windows.push_back(handle);
+            }
+        }
+        for (HWND handle : windows) {
+            try {
+                if (find(handle)) destroy(handle);
+            } catch (const ThreadExit&) {
+                break;
+            }
+        }
+    }
+    dropThreadWindows(thread);
+}
+
 void WindowManager::dropThreadWindows(Thread& thread) {
     std::vector<std::shared_ptr<Window>> dying;
     bool foregroundLost = false;

@@ -40,7 +40,9 @@ public:
                 HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID parameter,
                 std::unique_ptr<DialogState> dialog = nullptr);
     bool destroy(HWND handle);
-    // Drops every window of a thread that ends, without messages.
+    // Destroys every window of a thread that ends (on that thread), then drops what is left
+    // without messages.
+    void destroyThreadWindows(Thread& thread);
     void dropThreadWindows(Thread& thread);
     HWND findTopLevel(LPCWSTR className, LPCWSTR title);
     std::vector<HWND> topLevelWindows();  // front to back

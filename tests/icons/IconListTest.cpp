@@ -2,6 +2,7 @@
 // file icons appended in the order fetched, and the scaling of strip cells.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,7 @@ TEST_F(IconListTest, LargeCellsAreScaledToSmallIcons) {
 }
 
 TEST_F(IconListTest, MissingStripAddsNothing) {
+    std::remove(phone.hostPath(StripPath).c_str());  // a new device ships one
     phone.run([] {
         IconList icons(nullptr);
         EXPECT_EQ(ImageList_GetImageCount(icons.handle()), 0);
@@ -178,6 +180,31 @@ TEST_F(IconListTest, ScaleBitmapCells) {
         EXPECT_FALSE(scaleBitmapCells(copy, 16, 16, 12, 1));
         EXPECT_EQ(copy, stale);
         ReleaseDC(nullptr, screen);
+    });
+}
+
+}  // namespace
+
+namespace {
+
+// A new device has the strip and the demo skins beside the program, and the list reads the strip.
+TEST(ShippedFilesTest, ANewDeviceHasTheStripAndTheSkins) {
+    tree_testing::TestDevice phone;
+    for (const char16_t* name : {u"pomo.bmp", u"skins\\ocean.cfg", u"skins\\ocean.gif", u"skins\\ocean2.bmp",
+                                 u"skins\\paper.cfg"}) {
+        std::ifstream in(phone.hostPath(std::u16string(u"\\Program Files\\Pomodan\\") + name), std::ios::binary);
+        EXPECT_TRUE(in.good()) << std::string(name, name + std::char_traits<char16_t>::length(name));
+    }
+    phone.run([] {
+        IconList icons(nullptr);
+        EXPECT_EQ(ImageList_GetImageCount(icons.handle()), 12);
+        WIN32_FIND_DATAW found{};
+        HANDLE search = FindFirstFileW(u"\\Program Files\\Pomodan\\skins\\*.cfg", &found);
+        ASSERT_NE(search, INVALID_HANDLE_VALUE);
+        int skins = 1;
+        while (FindNextFileW(search, &found)) ++skins;
+        FindClose(search);
+        EXPECT_GE(skins, 2);
     });
 }
 

@@ -426,3 +426,36 @@ TEST(SkinColourTest, ParseAndLookUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SkinFileTest, DemoSkinsLoad) {
+    for (const char* name : {"ocean.cfg", "ocean.gif", "ocean2.bmp", "paper.cfg"}) {
+        std::ifstream in(std::string(POMODAN_SOURCE_DIR) + "/assets/skins/" + name, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty()) << name;
+        put(name, bytes);
+    }
+    phone.run([] {
+        SkinStyle ocean, paper;
+        loadSkin(ocean, (SkinFolder + u"ocean.cfg").c_str());
+        loadSkin(paper, (SkinFolder + u"paper.cfg").c_str());
+        EXPECT_EQ(ocean.pictureWidth[0], 120);
+        EXPECT_EQ(ocean.pictureHeight[0], 160);
+        EXPECT_EQ(ocean.pictureWidth[1], 120);
+        EXPECT_EQ(ocean.Option, 513u);
+        EXPECT_EQ(ocean.BackGroundColor, 25u + 80u * 256 + 140u * 65536);
+        EXPECT_NE(ocean.textFont, nullptr);
+        EXPECT_EQ(paper.backgroundPicture[0], nullptr);
+        EXPECT_EQ(paper.backgroundPicture[1], nullptr);
+        EXPECT_EQ(paper.Option, 4u);
+        EXPECT_EQ(paper.TextColor, 70u + 45u * 256 + 20u * 65536);
+        EXPECT_NE(paper.selectFont, nullptr);
+        const COLORREF colours[] = {ocean.TextColor, ocean.LineColor, ocean.TextSelectedColor, ocean.BackGroundColor,
+                                    ocean.BackGroundSelectedColor, paper.TextColor, paper.LineColor,
+                                    paper.TextSelectedColor, paper.BackGroundColor, paper.BackGroundSelectedColor};
+        for (COLORREF colour : colours) EXPECT_LT(colour, 0x1000000u) << "every colour of a demo skin is valid";
+    });
+}
+
+}  // namespace
