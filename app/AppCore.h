@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "app/StartMode.h"
+#include "look/SkinStyle.h"
+#include "menu/MenuKey.h"
 #include "platform/windows.h"
 
 class MenuTree;
@@ -26,7 +28,7 @@ public:
     HWND treeView = nullptr;    // its tree view (control 1007)
     MenuTree* menuTree = nullptr;  // both menus; made and destroyed by the editor window
     SHACTIVATEINFO activateInfo{};  // handed to the shell on every activation of the editor
-    // The two skins, one per soft key, are held here next to the popups they paint.
+    SkinStyle skins[MenuKeyCount];  // [Right], [Left]; loaded by the editor window's initialisation
     std::unique_ptr<PopupHostWindow> popupHost;
     StartMode startMode = Editor;  // the mode of this process's own start
 };

@@ -10,6 +10,7 @@
 #include "app/ShowRequest.h"
 #include "app/StartupThreads.h"
 #include "dialogs/DialogUtilities.h"
+#include "look/SkinFile.h"
 #include "menu/MenuItem.h"
 #include "menu/MenuTree.h"
 #include "look/KeySettings.h"
@@ -59,9 +60,14 @@ BOOL initialise(AppCore& core, HWND window) {
     // The one settings record, found by every user through the process-wide pointer.
     keySettings = new KeySettings(window);
     keySettings->loadSettings();
+    loadSkin(core.skins[Right], keySettings->SkinName[Right].c_str());
+    loadSkin(core.skins[Left], keySettings->SkinName[Left].c_str());
     // Then both skins are loaded (with the skins), both menus read from their files, and the
     // icons of a menu about to pop up fetched (with the icon list).
     core.menuTree->loadMenus(Right);
+    // The menu about to be shown gets its icons before its popup; the rest in the background.
+    if (core.startMode == RightMenu) core.menuTree->refreshIcons(Right);
+    if (core.startMode == LeftMenu) core.menuTree->refreshIcons(Left);
     startStartupThreads(core);
     core.popupHost = std::make_unique<PopupHostWindow>();
     core.popupHost->create(window);

@@ -4,6 +4,8 @@
 #include "app/KeyCapture.h"
 #include "app/SoftKeyBinding.h"
 #include "look/KeySettings.h"
+#include "menu/MenuIcons.h"
+#include "menu/MenuTree.h"
 
 namespace {
 
@@ -24,12 +26,15 @@ void startStartMenuCloser() {
 }
 
 DWORD WINAPI iconLoaderThread(LPVOID parameter) {
-    // Read the mode before any pause: the application object is not ours to keep alive.
-    StartMode mode = static_cast<AppCore*>(parameter)->startMode;
-    // Here the menus' icons are refreshed: both for Editor and Startup, the left one after a
-    // RightMenu start and the right one after a LeftMenu start (the window's initialisation did
-    // the menu about to be shown).
+    // Read what is needed before any pause: the application object is not ours to keep alive,
+    // and the refresher's window fails cleanly once the tree is gone.
+    auto* app = static_cast<AppCore*>(parameter);
+    StartMode mode = app->startMode;
+    HWND refresher = app->menuTree ? app->menuTree->iconRefresher.window() : nullptr;
     if (mode == Startup) Sleep(QuietStartDelay);
+    // Both menus for Editor and Startup; the initialisation already did the one about to pop up.
+    if (mode != RightMenu) refreshIconsThrough(refresher, Right);
+    if (mode != LeftMenu) refreshIconsThrough(refresher, Left);
     // Then the capture keys are grabbed; until this point no key is captured.
     grabKeys();
     return 0;

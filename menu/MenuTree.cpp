@@ -10,9 +10,9 @@ constexpr int TextCapacity = 260;  // node texts are read back into buffers this
 
 }  // namespace
 
-MenuTree::MenuTree(HWND owner, HWND tree) : treeView(tree), ownerWindow(owner) {
-    // The icon list joins here with the icons: it is made, and its image list given to the
-    // tree view as the normal image list.
+MenuTree::MenuTree(HWND owner, HWND tree)
+    : treeView(tree), ownerWindow(owner), icons(owner), iconRefresher(*this, icons) {
+    SendMessageW(treeView, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(icons.handle()));
 }
 
 MenuTree::~MenuTree() {

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "menu/IconList.h"
+#include "menu/MenuIcons.h"
 #include "menu/MenuItem.h"
 #include "menu/MenuKey.h"
 #include "platform/windows.h"
@@ -68,6 +70,10 @@ public:
     HTREEITEM roots[MenuKeyCount] = {nullptr, nullptr};  // [Right], [Left]
     HWND treeView;
     HWND ownerWindow;
+    // Gives every shortcut node of that menu its file picture; from any thread.
+    void refreshIcons(int key) { iconRefresher.refresh(key); }
+    IconList icons;
+    IconRefresher iconRefresher;
 
 private:
     HTREEITEM next(HTREEITEM node, UINT code) const;

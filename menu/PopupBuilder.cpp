@@ -1,0 +1,234 @@
+#include "menu/PopupBuilder.h"
+
+#include <vector>
+
+#include "look/KeySettings.h"
+#include "menu/MenuImages.h"
+#include "menu/MenuItem.h"
+#include "menu/MenuKey.h"
+#include "menu/MenuTree.h"
+#include "resources/resource.h"
+
+namespace {
+
+// The items of each menu's current build, by command: command = index × 2 + key + 1.
+std::vector<MenuItem*> commandItems[MenuKeyCount];
+PopupBuildCounts counts;
+
+int menuIndex(int key) { return key == Right ? Right : Left; }
+
+UINT registerCommand(int key, MenuItem* item) {
+    std::vector<MenuItem*>& table = commandItems[menuIndex(key)];
+    table.push_back(item);
+    return UINT((table.size() - 1) * 2 + UINT(menuIndex(key)) + 1);
+}
+
+HMENU createPopup() {
+    ++counts.menusCreated;
+    return CreatePopupMenu();
+}
+
+void append(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR item) {
+    ++counts.entriesAppended;
+    AppendMenuW(menu, flags, id, item);  // a failed append simply leaves the entry out
+}
+
+// The row field has five bits; rows beyond what it holds carry no digit, and neither does 31.
+int storedRow(int row) { return row > 31 ? 31 : row; }
+
+HTREEITEM nextNode(HWND view, HTREEITEM node, UINT code) {
+    return reinterpret_cast<HTREEITEM>(SendMessageW(view, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(node)));
+}
+
+// What the build needs of one node, asked of the tree view once.
+struct NodeInfo {
+    HTREEITEM node = nullptr;
+    MenuItem* item = nullptr;
+    int image = -1;
+    HTREEITEM firstChild = nullptr;
+};
+
+NodeInfo readNode(HWND view, HTREEITEM node) {
+    NodeInfo info;
+    info.node = node;
+    TVITEMW fields{};
+    fields.mask = TVIF_PARAM | TVIF_IMAGE;
+    fields.hItem = node;
+    if (SendMessageW(view, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&fields))) {
+        info.item = reinterpret_cast<MenuItem*>(fields.lParam);
+        info.image = fields.iImage;
+    }
+    info.firstChild = nextNode(view, node, TVGN_CHILD);
+    return info;
+}
+
+bool ownerDrawingFor(int key) {
+    return keySettings && keySettings->OwnerDrawEnabled[menuIndex(key)] != 0;
+}
+
+// The pages of one folder being filled.
+struct FolderFrame {
+    HTREEITEM node;
+    bool isRoot;        // the folder is a menu root (its more entries say so)
+    HMENU current;      // the page entries go into
+    int row;            // the row counter of the current page
+    MenuItem* tenth;    // the entry numbered 10 on the current page, if any
+    HTREEITEM child;    // the next child to build
+};
+
+class Builder {
+public:
+    Builder(MenuTree& tree, int key) : tree_(tree), view_(tree.treeView), key_(key), ownerDrawn_(ownerDrawingFor(key)) {
+        if (keySettings) {
+            paging_ = keySettings->MultiRowsEnabled != 0;
+            rowsNum_ = keySettings->RowsNum;
+        }
+        LoadStringW(GetModuleHandleW(nullptr), IDS_MORE, moreText_, int(sizeof moreText_ / sizeof moreText_[0]));
+    }
+
+    void build(HTREEITEM node, HMENU parentMenu) {
+        enter(readNode(view_, node), parentMenu);
+        while (!frames_.empty()) {
+            size_t top = frames_.size() - 1;
+            HTREEITEM child = frames_[top].child;
+            if (!child) {
+                frames_.pop_back();
+                continue;
+            }
+            HTREEITEM sibling = nextNode(view_, child, TVGN_NEXT);
+            frames_[top].child = sibling;
+            FolderFrame& frame = frames_[top];
+            if (paging_ && frame.row == rowsNum_ && sibling) {
+                HMENU page = createPopup();
+                appendMore(frame.current, page, frame.isRoot);
+                frame.current = page;
+                frame.row = 1;
+                // The 0 belongs to the more entry now: the tenth entry of the closed page gives it up.
+                if (frame.tenth)
+                    frame.tenth->entryFlags = MenuItem::makeEntryFlags(frame.tenth->entryKey(), frame.tenth->entryTopLevel(),
+                                                                       frame.tenth->entryRow() + 1);
+                frame.tenth = nullptr;
+            }
+            NodeInfo info = readNode(view_, child);
+            bool emptyFolder = info.item && info.item->kind == Folder && !info.firstChild;
+            if (info.item && info.image != SeparatorImage && !emptyFolder) {
+                info.item->entryFlags =
+                    MenuItem::makeEntryFlags(info.item->entryKey(), info.item->entryTopLevel(), storedRow(frame.row));
+                if (frame.row == 10) frame.tenth = info.item;
+                ++frame.row;
+            }
+            enter(info, frame.current);  // may add a frame: `frame` is not used after this
+        }
+    }
+
+private:
+    bool isRootNode(HTREEITEM node) const { return node && (node == tree_.rightRoot() || node == tree_.leftRoot()); }
+
+    // Step into one node: its flags, then its entry, and for a folder with children a frame.
+    void enter(const NodeInfo& info, HMENU parentMenu) {
+        MenuItem* item = info.item;
+        if (!item) return;  // a node without an entry has nothing to show
+        bool topLevel = isRootNode(nextNode(view_, info.node, TVGN_PARENT));
+        item->entryFlags = MenuItem::makeEntryFlags(key_, topLevel, item->entryRow());
+        if (!info.firstChild) {
+            appendLeaf(info, parentMenu, topLevel);
+            return;
+        }
+        HMENU popup = createPopup();
+        item->popup = popup;
+        if (parentMenu) {
+            if (ownerDrawn_)
+                append(parentMenu, MF_POPUP | MF_OWNERDRAW, reinterpret_cast<UINT_PTR>(popup),
+                       reinterpret_cast<LPCWSTR>(info.node));
+            else
+                append(parentMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), item->caption.c_str());
+        }
+        frames_.push_back(FolderFrame{info.node, isRootNode(info.node), popup, 1, nullptr, info.firstChild});
+    }
+
+    void appendLeaf(const NodeInfo& info, HMENU parentMenu, bool topLevel) {
+        MenuItem* item = info.item;
+        if (!parentMenu || item->kind == Folder) return;  // an empty folder is left out
+        UINT command = registerCommand(key_, item);
+        if (item->kind == Separator) {
+            ULONG_PTR data = SeparatorDataFirst + ULONG_PTR(menuIndex(key_)) * 2 + (topLevel ? 1 : 0);
+            if (ownerDrawn_) append(parentMenu, MF_SEPARATOR | MF_OWNERDRAW, command, reinterpret_cast<LPCWSTR>(data));
+            else append(parentMenu, MF_SEPARATOR, command, nullptr);
+            return;
+        }
+        if (ownerDrawn_)
+            append(parentMenu, MF_STRING | MF_OWNERDRAW, command, reinterpret_cast<LPCWSTR>(info.node));
+        else
+            append(parentMenu, MF_STRING, command, item->caption.c_str());
+    }
+
+    void appendMore(HMENU menu, HMENU page, bool rootPages) {
+        if (ownerDrawn_) {
+            ULONG_PTR data = ULONG_PTR(menuIndex(key_)) * 2 + (rootPages ? 1 : 0);
+            append(menu, MF_POPUP | MF_OWNERDRAW, reinterpret_cast<UINT_PTR>(page), reinterpret_cast<LPCWSTR>(data));
+        } else {
+            append(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(page), moreText_);
+        }
+    }
+
+    MenuTree& tree_;
+    HWND view_;
+    int key_;
+    bool ownerDrawn_;
+    bool paging_ = false;
+    LONG rowsNum_ = 10;
+    WCHAR moreText_[64] = {};
+    std::vector<FolderFrame> frames_;  // the folders open on the way down, innermost last
+};
+
+}  // namespace
+
+void rebuildPopup(MenuTree& tree, int key) {
+    if (key != Right && key != Left) return;
+    HTREEITEM root = tree.root(key);
+    if (!root) return;
+    destroyPopups(tree, root);
+    commandItems[key].clear();
+    buildPopup(tree, root, nullptr, key);
+}
+
+void destroyPopups(MenuTree& tree, HTREEITEM node) {
+    if (!node) return;
+    // Children first, by a walk with a stack of its own: no depth of folders exhausts the stack.
+    struct Visit {
+        HTREEITEM node;
+        HTREEITEM nextChild;
+    };
+    std::vector<Visit> path{{node, nextNode(tree.treeView, node, TVGN_CHILD)}};
+    while (!path.empty()) {
+        Visit& visit = path.back();
+        if (visit.nextChild) {
+            HTREEITEM child = visit.nextChild;
+            visit.nextChild = nextNode(tree.treeView, child, TVGN_NEXT);
+            path.push_back(Visit{child, nextNode(tree.treeView, child, TVGN_CHILD)});
+            continue;
+        }
+        if (MenuItem* item = tree.itemOf(visit.node)) item->destroyPopup();
+        path.pop_back();
+    }
+}
+
+void buildPopup(MenuTree& tree, HTREEITEM node, HMENU parentMenu, int key) {
+    if (!node) return;
+    Builder(tree, key).build(node, parentMenu);
+}
+
+MenuItem* itemForCommand(UINT command) {
+    if (command == 0) return nullptr;
+    UINT slot = command - 1;
+    const std::vector<MenuItem*>& table = commandItems[slot & 1];
+    size_t index = slot >> 1;
+    return index < table.size() ? table[index] : nullptr;
+}
+
+PopupBuildCounts popupBuildCounts() { return counts; }
+
+void clearPopupCommands() {
+    for (auto& table : commandItems) table.clear();
+    counts = PopupBuildCounts{};
+}
