@@ -5,11 +5,13 @@
 #include "app/Actions.h"
 #include "app/AppCore.h"
 #include "app/KeyCapture.h"
+#include "app/PopupDigitKeys.h"
 #include "app/PopupHostWindow.h"
 #include "app/ResidentProcess.h"
 #include "app/ShowRequest.h"
 #include "app/StartupThreads.h"
 #include "dialogs/DialogUtilities.h"
+#include "look/MenuRenderer.h"
 #include "look/SkinFile.h"
 #include "menu/MenuItem.h"
 #include "menu/MenuTree.h"
@@ -152,8 +154,11 @@ INT_PTR editorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         closeEditor(*app);
         return TRUE;
     case WM_MEASUREITEM:
+        // Owner-drawn popup entries are measured and painted by the menu renderer.
+        if (lParam) measureEntry(*app, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+        return TRUE;
     case WM_DRAWITEM:
-        // Owner-drawn popup entries are measured and painted here by the menu renderer.
+        if (lParam) drawEntry(*app, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
     case WM_NOTIFY: {
         // From the tree view every code answers FALSE; a deleted node takes its entry with it.
@@ -169,10 +174,11 @@ INT_PTR editorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_INITMENUPOPUP:
         // The editor's menus are enabled here for the selected entry.
         return TRUE;
-    case WM_MENUCHAR:
-        // A digit typed in a popup chooses the entry carrying that number; without the menu tree
-        // no entry carries one, and the platform ignores the key.
-        return withMessageResult(window, 0, 0);
+    case WM_MENUCHAR: {
+        // A digit typed in a popup chooses the entry of the page carrying that number.
+        LRESULT result = handleMenuChar(*app, WCHAR(LOWORD(wParam)), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
+        return withMessageResult(window, result, result);
+    }
     case WM_HOTKEY:
         handleHotKey(*app, int(wParam), LOWORD(lParam), HIWORD(lParam));
         return TRUE;

@@ -1,6 +1,7 @@
 #include "app/ShowRequest.h"
 
 #include "app/AppCore.h"
+#include "app/PopupPresenter.h"
 #include "app/StartupThreads.h"
 #include "dialogs/DialogBase.h"
 #include "look/KeySettings.h"
@@ -57,8 +58,7 @@ BOOL handleShowRequest(AppCore& app, WPARAM mode) {
     case RightMenu:
     case LeftMenu:
         hide(app.mainWindow);
-        // The popup of the right (RightMenu) or left (LeftMenu) menu is shown here over the
-        // popup host window, once the popup presenter is part of the program.
+        showPopup(app, true, mode == RightMenu ? Right : Left);
         break;
     case Startup:
         hide(app.mainWindow);

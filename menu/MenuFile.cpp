@@ -6,6 +6,7 @@
 #include "menu/FileExists.h"
 #include "menu/MenuImages.h"
 #include "menu/MenuTree.h"
+#include "menu/PopupBuilder.h"
 #include "menu/ProgramFolder.h"
 #include "resources/resource.h"
 
@@ -65,7 +66,8 @@ bool MenuTree::loadMenus(int firstKey) {
     SendMessageW(treeView, WM_SETREDRAW, TRUE, 0);
     LRESULT selected = SendMessageW(treeView, TVM_GETNEXTITEM, TVGN_CARET, 0);
     SendMessageW(treeView, TVM_SELECTITEM, TVGN_CARET, selected);
-    // Both popups are built here, the right one first, with the popup menus.
+    rebuildPopup(*this, Right);
+    rebuildPopup(*this, Left);
     return roots[Right] || roots[Left];
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "menu/MenuImages.h"
+#include "menu/PopupBuilder.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ HTREEITEM MenuTree::moveSubtree(HTREEITEM node, HTREEITEM newParent, HTREEITEM i
 
 void MenuTree::commit(int key) {
     if (key == NoMenu || !root(key)) return;
-    // The menu's popup is rebuilt here first, with the popup menus.
+    rebuildPopup(*this, key);
     saveMenu(key);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/shell/Shortcut.h"
 #include "platform/text/Utf.h"
 #include "shell/ShellPrograms.h"
+#include "sim/DemoContent.h"
 
 namespace fs = std::filesystem;
 
@@ -163,7 +164,7 @@ bool DeviceFolder::createDefaultContent(const std::string& dir, std::string* err
     return true;
 }
 
-bool DeviceFolder::prepare(const std::string& dir, bool fresh, std::string* error) {
+bool DeviceFolder::prepare(const std::string& dir, bool fresh, std::string* error, bool demo) {
     if (dir.empty()) {
         *error = "no device folder given";
         return false;
@@ -185,7 +186,8 @@ bool DeviceFolder::prepare(const std::string& dir, bool fresh, std::string* erro
         *error = "cannot create " + filesFolder(dir) + ": " + code.message();
         return false;
     }
-    return createDefaultContent(dir, error);
+    if (!createDefaultContent(dir, error)) return false;
+    return !demo || DemoContent::install(dir, error);
 }
 
 }  // namespace sim

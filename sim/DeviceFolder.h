@@ -16,8 +16,9 @@ public:
 
     // Makes DIR ready to boot. An absent or empty DIR gets the default content; `fresh` wipes
     // DIR first, but only a folder that holds nothing but a device's own entries. An existing
-    // device is left as it is. False with a message when DIR cannot be used.
-    static bool prepare(const std::string& dir, bool fresh, std::string* error);
+    // device is left as it is. False with a message when DIR cannot be used. With `demo` a new
+    // device also gets the demo menus and settings (sim/DemoContent.h).
+    static bool prepare(const std::string& dir, bool fresh, std::string* error, bool demo = false);
 
     // The device executables every new device has, by device path (their files are markers: the
     // device knows its programs by path).

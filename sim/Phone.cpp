@@ -35,7 +35,7 @@ bool Phone::boot(std::string* error) {
         *error = "the phone is already booted";
         return false;
     }
-    if (!DeviceFolder::prepare(options_.folder, options_.fresh, error)) return false;
+    if (!DeviceFolder::prepare(options_.folder, options_.fresh, error, options_.demo)) return false;
     device_ = std::make_unique<platform::Device>(options_.device);
     install();
     if (!device_->boot(error)) {

@@ -13,6 +13,7 @@ namespace sim {
 struct PhoneOptions {
     std::string folder;  // the device folder DIR
     bool fresh = false;  // --new: wipe DIR first
+    bool demo = false;   // a new device also gets the demo menus and settings (the desk window)
     platform::DeviceConfig device;  // screen, density, version, start tick, clock
 };
 

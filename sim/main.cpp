@@ -16,6 +16,7 @@ int runOnDesk(const sim::CommandLine& command) {
 #if POMODAN_HAVE_SDL
     sim::DeskOptions options;
     options.phone = command.run.phone;
+    options.phone.demo = true;  // a new phone on the desk shows the launcher off
     options.zoom = command.zoom;
     return sim::runDesk(options);
 #else

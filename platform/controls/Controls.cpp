@@ -1,5 +1,6 @@
 #include "platform/controls/Controls.h"
 
+#include "platform/controls/ButtonControl.h"
 #include "platform/controls/EditControl.h"
 #include "platform/controls/StaticControl.h"
 #include "platform/controls/TreeView.h"
@@ -8,7 +9,8 @@ namespace platform {
 
 const std::vector<ControlClass>& controlClasses() {
     static const std::vector<ControlClass> classes = {
-        {u"Static", staticControlProcedure, 0, 0},
+        {u"Static", staticControlProcedure, 0, int(2 * sizeof(LONG_PTR))},
+        {u"Button", buttonControlProcedure, CS_DBLCLKS, int(sizeof(LONG_PTR))},
         {u"Edit", editControlProcedure, 0, int(sizeof(LONG_PTR))},
         {u"SysTreeView32", treeViewProcedure, CS_DBLCLKS, 0},
     };

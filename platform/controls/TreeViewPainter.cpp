@@ -1,6 +1,7 @@
 #include "platform/controls/TreeViewPainter.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/controls/CommCtrl.h"
 #include "platform/gdi/GdiApi.h"

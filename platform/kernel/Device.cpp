@@ -1,5 +1,6 @@
 #include "platform/kernel/Device.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -94,8 +95,21 @@ void Device::shutdown() {
     // after that is stopped.
     if (!config_.realTimeClock) kernel_->waitIdle();
     for (HWND window : windows_->topLevelWindows()) windows_->post(window, WM_CLOSE, 0, 0);
-    if (!config_.realTimeClock) kernel_->waitIdle();
-    else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!config_.realTimeClock) {
+        kernel_->waitIdle();
+        // A program in the middle of a pause gets to the close once its pause is over: time
+        // runs on, up to half a minute, while any program is still there.
+        uint64_t budget = 30000;
+        while (budget > 0 && !kernel_->processes().empty()) {
+            std::optional<uint64_t> next = kernel_->nextDeadline();
+            if (!next) break;
+            uint64_t step = std::min<uint64_t>(budget, std::max<uint64_t>(1, *next - std::min(*next, uptime())));
+            kernel_->advance(uint32_t(step));
+            budget -= step;
+        }
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     stopTicker_.store(true);
     if (ticker_.joinable()) ticker_.join();
     kernel_->stopAll();

@@ -98,6 +98,11 @@ std::optional<uint64_t> Kernel::earliestDeadline(uint64_t limit) {
     return best;
 }
 
+std::optional<uint64_t> Kernel::nextDeadline() {
+    std::lock_guard<std::mutex> guard(mutex);
+    return earliestDeadline(UINT64_MAX);
+}
+
 void Kernel::advance(uint32_t milliseconds) {
     std::unique_lock<std::mutex> lock(mutex);
     uint64_t target = now_ + milliseconds;

@@ -110,6 +110,8 @@ public:
     void at(uint64_t due, std::function<void()> action);
     void waitIdle();
     bool idle();
+    // The earliest time a waiting thread or a hardware timer wakes, if any.
+    std::optional<uint64_t> nextDeadline();
 
     // --- Scheduling (lock held) ---
     // Waits until woken or until the deadline (device time) passes. Throws ThreadExit when the

@@ -64,10 +64,21 @@ protected:
         return onScreen(tree, r);
     }
 
-    // The rows of the tree's client area that show a text: a row counts when it holds at least
-    // a dozen pixels that are neither background nor line grey (a button's sign has fewer).
-    std::string textRows() {
+    // The tree's client area on the screen, down to the top of the editor's soft-key bar, which
+    // lies over the bottom of the full-screen editor as on the phone.
+    RECT treeOnScreen() {
         RECT client = clientOnScreen(tree);
+        if (HWND bar = SHFindMenuBar(editor)) {
+            RECT place = windowRect(bar);
+            if (isVisible(bar) && place.top < client.bottom) client.bottom = place.top;
+        }
+        return client;
+    }
+
+    // The rows of the tree that show a text: a row counts when it holds at least a dozen pixels
+    // that are neither background nor line grey (a button's sign has fewer).
+    std::string textRows() {
+        RECT client = treeOnScreen();
         int height = TreeView_GetItemHeight(tree);
         std::string rows;
         for (int top = client.top; top + height <= client.bottom; top += height) {
@@ -81,7 +92,8 @@ protected:
     // The same as the tree view reports it: one 'T' per shown row from the top row on.
     std::string shownRows() {
         std::string rows;
-        UINT page = TreeView_GetVisibleCount(tree);
+        RECT client = treeOnScreen();
+        size_t page = size_t(client.bottom - client.top) / size_t(TreeView_GetItemHeight(tree));
         for (HTREEITEM at = TreeView_GetFirstVisible(tree); at && rows.size() < page; at = TreeView_GetNextVisible(tree, at))
             rows += 'T';
         return rows;

@@ -1,6 +1,8 @@
 // The tree view as the editor window shows it on the phone's screen: rows for the shown nodes,
 // the caret on the highlight, cut nodes in grey, pictures from the image list, and the view
 // following the caret.
+#include <vector>
+
 #include "tests/painting/PaintingFixture.h"
 
 namespace {
@@ -104,45 +106,76 @@ HIMAGELIST oneColourList(COLORREF colour) {
     return list;
 }
 
+// How a picture of `list` looks on the window colour, drawn plainly or faded as a cut node's.
+std::vector<COLORREF> reference(HIMAGELIST list, int index, bool cut) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP canvas = CreateCompatibleBitmap(dc, 16, 16);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    RECT all{0, 0, 16, 16};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
+    if (cut) ImageList_DrawEx(list, index, dc, 0, 0, 0, 0, CLR_NONE, GetSysColor(COLOR_WINDOW), ILD_TRANSPARENT | ILD_BLEND50);
+    else ImageList_Draw(list, index, dc, 0, 0, ILD_TRANSPARENT);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) pixels.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+    return pixels;
+}
+
 TEST_F(TreePainting, PicturesComeFromTheImageListBeforeTheTextAndCutOnesFade) {
     ASSERT_TRUE(openEditor());
-    const COLORREF red = RGB(220, 0, 0);
-    HIMAGELIST list = oneColourList(red);
-    ASSERT_EQ(ImageList_GetImageCount(list), 1);
-    TreeView_SetImageList(tree, list, TVSIL_NORMAL);
+    wait(1000);  // the editor's own pictures are fetched after it opens
+    // Should the editor put a list of its own in later, whichever the tree holds is the one shown.
+    HIMAGELIST own = oneColourList(RGB(220, 0, 0));
+    HIMAGELIST previous = TreeView_SetImageList(tree, own, TVSIL_NORMAL);
     HTREEITEM child = TreeView_GetChild(tree, root(0));
+    HTREEITEM nodes[] = {root(0), root(1), child, TreeView_GetNextSibling(tree, child)};
+    for (HTREEITEM node : nodes) {
+        TVITEMW item{};
+        item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+        item.hItem = node;
+        TreeView_SetItem(tree, &item);  // picture 0, the only one of the list
+    }
     setState(child, TVIS_CUT, TVIS_CUT);
     TreeView_SelectItem(tree, root(1));
     idle();
+    HIMAGELIST shown = TreeView_GetImageList(tree, TVSIL_NORMAL);
+    ASSERT_NE(shown, nullptr);
 
-    struct Case {
-        HTREEITEM node;
-        bool cut;
-    };
-    for (const Case& c : {Case{root(0), false}, Case{root(1), false}, Case{child, true}}) {
-        RECT text = label(c.node);
+    std::shared_ptr<platform::Surface> screen = device().screen();
+    ASSERT_TRUE(screen);
+    for (HTREEITEM node : nodes) {
+        TVITEMW item{};
+        item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
+        item.hItem = node;
+        item.stateMask = 0xFFFFFFFFu;
+        ASSERT_TRUE(TreeView_GetItem(tree, &item));
+        bool cut = (item.state & TVIS_CUT) != 0;
+        int index = (item.state & TVIS_SELECTED) ? item.iSelectedImage : item.iImage;
+        std::vector<COLORREF> expected = reference(shown, index, cut);
+        int inked = 0;
+        for (COLORREF c : expected) inked += c != sys(COLOR_WINDOW);
+        EXPECT_GT(inked, 20) << "a picture that shows";
+
+        RECT text = label(node);
         ASSERT_LT(text.left, text.right);
-        RECT picture{text.left - 16, text.top, text.left, text.bottom};
-        int mid = (text.top + text.bottom) / 2;
-        if (!c.cut) {
-            EXPECT_EQ(countColour(picture, red), 16 * 16 - 1) << "all but the transparent corner";
-            EXPECT_EQ(countColour(RECT{picture.left, picture.top, picture.left + 1, picture.top + 1}, red), 0);
-        } else {
-            EXPECT_EQ(countColour(picture, red), 0);
-            // Half way to the white background.
-            EXPECT_EQ(count(RECT{picture.left + 4, mid, picture.left + 5, mid + 1},
-                            [](COLORREF c) { return GetRValue(c) > 230 && GetGValue(c) > 100 && GetGValue(c) < 160; }),
-                      1);
-        }
-        // Nothing of the picture spills into the text.
-        EXPECT_EQ(countColour(text, red), 0);
+        int mismatches = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                mismatches += platform::colourFromPixel(screen->pixel(text.left - 16 + x, text.top + y)) !=
+                              expected[size_t(y * 16 + x)];
+        EXPECT_EQ(mismatches, 0) << "the picture sits right before the text, cut: " << cut;
+        if (cut) EXPECT_NE(expected, reference(shown, index, false)) << "faded";
     }
-    TreeView_SetImageList(tree, nullptr, TVSIL_NORMAL);
-    ImageList_Destroy(list);
+    TreeView_SetImageList(tree, previous == own ? nullptr : previous, TVSIL_NORMAL);
+    if (TreeView_GetImageList(tree, TVSIL_NORMAL) != own) ImageList_Destroy(own);
 }
 
 TEST_F(TreePainting, TheViewScrollsToKeepTheCaretShown) {
     ASSERT_TRUE(openEditor());
+    MoveWindow(tree, 2, 2, 236, 160, TRUE);  // ten rows, clear of the soft-key bar
     HTREEITEM parent = root(1);
     for (int i = 0; i < 30; ++i) {
         TVINSERTSTRUCTW insert{};
@@ -154,7 +187,7 @@ TEST_F(TreePainting, TheViewScrollsToKeepTheCaretShown) {
     }
     TreeView_SelectItem(tree, root(0));
     idle();
-    RECT client = clientOnScreen(tree);
+    RECT client = treeOnScreen();
     auto caretShownOnHighlight = [&] {
         RECT r = label(TreeView_GetSelection(tree));
         bool inside = r.top >= client.top && r.bottom <= client.bottom && r.left < r.right;

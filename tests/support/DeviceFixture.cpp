@@ -1,5 +1,8 @@
 #include "tests/support/DeviceFixture.h"
 
+#include "platform/kernel/Kernel.h"
+#include "platform/windows/WindowManager.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -105,7 +108,7 @@ HWND DeviceFixture::findWindow(const char16_t* className, const char16_t* title)
         WCHAR name[256] = {};
         GetClassNameW(window, name, 256);
         if (className && !platform::equalsNoCase(name, className)) continue;
-        if (title && windowText(window) != title) continue;
+        if (title && windowTitle(window) != title) continue;
         return window;
     }
     return nullptr;
@@ -117,6 +120,15 @@ std::u16string DeviceFixture::windowText(HWND window) {
     WCHAR text[512] = {};
     GetWindowTextW(window, text, 512);
     return text;
+}
+
+std::u16string DeviceFixture::windowTitle(HWND window) {
+    // Read as the window system keeps it: asking the window (WM_GETTEXT) from the test's thread
+    // would wait for a program that may be in the middle of a pause of device time.
+    auto found = device().windows().find(window);
+    if (!found) return u"";
+    std::lock_guard<std::mutex> guard(device().kernel().mutex);
+    return found->text;
 }
 
 RECT DeviceFixture::windowRect(HWND window) {

@@ -49,7 +49,8 @@ protected:
     // Windows.
     HWND findWindow(const char16_t* className, const char16_t* title = nullptr);
     bool isVisible(HWND window);
-    std::u16string windowText(HWND window);
+    std::u16string windowText(HWND window);   // WM_GETTEXT: the window must be free to answer
+    std::u16string windowTitle(HWND window);  // the title the window system keeps, read directly
     RECT windowRect(HWND window);
 
     // The registry, read on the host side.

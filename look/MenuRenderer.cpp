@@ -1,0 +1,261 @@
+#include "look/MenuRenderer.h"
+
+#include "app/AppCore.h"
+#include "app/DisplayScale.h"
+#include "look/SkinStyle.h"
+#include "menu/MenuItem.h"
+#include "menu/MenuTree.h"
+#include "menu/PopupBuilder.h"
+#include "resources/resource.h"
+
+namespace {
+
+int smallIconWidth() { return GetSystemMetrics(SM_CXSMICON); }
+int smallIconHeight() { return GetSystemMetrics(SM_CYSMICON); }
+
+const SkinStyle& skinOf(const AppCore& app, int key) { return app.skins[key == Right ? Right : Left]; }
+
+void fill(HDC dc, int left, int top, int right, int bottom, HBRUSH brush) {
+    if (right <= left || bottom <= top) return;
+    RECT area{left, top, right, bottom};
+    FillRect(dc, &area, brush);
+}
+
+// Fills the area with the colour of the picture's pixel (0, row).
+void fillInPixelColour(HDC dc, HDC picture, int row, const RECT& area) {
+    HBRUSH edge = CreateSolidBrush(GetPixel(picture, 0, row));
+    fill(dc, area.left, area.top, area.right, area.bottom, edge);
+    DeleteObject(edge);
+}
+
+// A memory surface with picture p selected, released when it goes.
+class PictureSurface {
+public:
+    PictureSurface(HDC compatible, HBITMAP picture) : dc_(CreateCompatibleDC(compatible)) {
+        if (dc_) previous_ = SelectObject(dc_, picture);
+    }
+    ~PictureSurface() {
+        if (!dc_) return;
+        SelectObject(dc_, previous_);
+        DeleteDC(dc_);
+    }
+    PictureSurface(const PictureSurface&) = delete;
+    PictureSurface& operator=(const PictureSurface&) = delete;
+    HDC dc() const { return dc_; }
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_ = nullptr;
+};
+
+// Learns the size of the whole menu being drawn, once per menu and showing.
+void learnSurfaceSize(AppCore& app, SkinStyle& skin, const DRAWITEMSTRUCT& request) {
+    HMENU menu = reinterpret_cast<HMENU>(request.hwndItem);
+    auto known = skin.menuSizes.find(menu);
+    if (known != skin.menuSizes.end()) {
+        app.surfaceWidth = known->second.first;
+        app.surfaceHeight = known->second.second;
+        return;
+    }
+    HGDIOBJ bitmap = GetCurrentObject(request.hDC, OBJ_BITMAP);
+    BITMAP info{};
+    if (!bitmap || !GetObjectW(bitmap, sizeof info, &info)) return;  // the previous values stay
+    app.surfaceWidth = info.bmWidth;
+    app.surfaceHeight = info.bmHeight;
+    skin.menuSizes[menu] = {info.bmWidth, info.bmHeight};
+}
+
+}  // namespace
+
+EntryClass classifyEntry(const AppCore& app, ULONG_PTR itemData) {
+    EntryClass entry;
+    if (itemData <= MoreEntryDataLast) {
+        entry.kind = EntryKind::More;
+        entry.key = int(itemData >> 1);
+        entry.firstLevel = (itemData & 1) != 0;
+        return entry;
+    }
+    if (itemData >= SeparatorDataFirst && itemData <= SeparatorDataLast) {
+        entry.kind = EntryKind::Separator;
+        entry.key = int((itemData - SeparatorDataFirst) >> 1);
+        entry.firstLevel = ((itemData - SeparatorDataFirst) & 1) != 0;
+        return entry;
+    }
+    entry.kind = EntryKind::Node;
+    TVITEMW fields{};
+    fields.mask = TVIF_IMAGE | TVIF_PARAM;
+    fields.hItem = reinterpret_cast<HTREEITEM>(itemData);
+    if (app.treeView && SendMessageW(app.treeView, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&fields))) {
+        entry.item = reinterpret_cast<MenuItem*>(fields.lParam);
+        entry.image = fields.iImage;
+    }
+    if (entry.item) {
+        entry.key = entry.item->entryKey() == Right ? Right : Left;
+        entry.firstLevel = entry.item->entryTopLevel();
+    }
+    return entry;
+}
+
+void measureEntry(AppCore& app, MEASUREITEMSTRUCT& request) {
+    EntryClass entry = classifyEntry(app, request.itemData);
+    switch (entry.kind) {
+    case EntryKind::More:
+        request.itemHeight = UINT(scaled(20));
+        return;
+    case EntryKind::Separator:
+        request.itemHeight = UINT(scaled(10));
+        return;
+    case EntryKind::Node:
+        break;
+    }
+    request.itemHeight = UINT(scaled(20));
+    if (!entry.item) return;
+    // In the screen's font, not the skin's: the width is the same whatever skin draws it.
+    SIZE caption{0, 0};
+    HDC screen = GetDC(nullptr);
+    const WCHAR* text = entry.item->caption.c_str();
+    GetTextExtentExPointW(screen, text, int(entry.item->caption.length()), 0, nullptr, nullptr, &caption);
+    ReleaseDC(nullptr, screen);
+    const SkinStyle& skin = skinOf(app, entry.key);
+    int indent = skin.Offset[entry.firstLevel ? 0 : 1];
+    int width = indent + scaled(15) + 3 * scaled(2) + smallIconWidth() + caption.cx;
+    request.itemWidth = UINT(width < 0 ? 0 : width);
+}
+
+POINT pictureOrigin(const AppCore& app, const SkinStyle& skin, int p, const RECT& entry) {
+    POINT origin{entry.left, entry.top};
+    switch ((skin.Option >> 10) & 3) {
+    case 2: origin.y = entry.top - (app.surfaceHeight - skin.pictureHeight[p]) / 2; break;
+    case 3: origin.y = entry.top + skin.pictureHeight[p] - app.surfaceHeight; break;
+    default: break;
+    }
+    switch ((skin.Option >> 8) & 3) {
+    case 2: origin.x = entry.left - (app.surfaceWidth - skin.pictureWidth[p]) / 2; break;
+    case 3: origin.x = entry.left + skin.pictureWidth[p] - app.surfaceWidth; break;
+    default: break;
+    }
+    return origin;
+}
+
+void paintPictureSlice(const AppCore& app, const DRAWITEMSTRUCT& request, const SkinStyle& skin, int p, HBRUSH brush) {
+    const RECT& rect = request.rcItem;
+    HDC dc = request.hDC;
+    int height = rect.bottom - rect.top;
+    POINT source = pictureOrigin(app, skin, p, rect);
+    {
+        PictureSurface picture(dc, skin.backgroundPicture[p]);
+        BitBlt(dc, rect.left, rect.top, rect.right - rect.left, height, picture.dc(), source.x, source.y, SRCCOPY);
+        // Rows the picture does not reach continue the colour of its first or last row.
+        int pictureHeight = skin.pictureHeight[p];
+        if (source.y < 0) {
+            int end = rect.top - source.y < rect.bottom ? rect.top - source.y : rect.bottom;
+            fillInPixelColour(dc, picture.dc(), 0, RECT{rect.left, rect.top, rect.right, end});
+        } else if (source.y + height > pictureHeight) {
+            int start = source.y >= pictureHeight ? rect.top : rect.top + pictureHeight - source.y;
+            fillInPixelColour(dc, picture.dc(), pictureHeight - 1, RECT{rect.left, start, rect.right, rect.bottom});
+        }
+    }
+    // Columns beside the picture, measured from the menu's left edge.
+    if (source.x < 0) fill(dc, 0, rect.top, -source.x, rect.bottom, brush);
+    fill(dc, skin.pictureWidth[p] - source.x, rect.top, rect.right, rect.bottom, brush);
+}
+
+void paintSelectedSlice(const AppCore& app, const DRAWITEMSTRUCT& request, const SkinStyle& skin, int p, HBRUSH brush) {
+    const RECT& rect = request.rcItem;
+    HDC dc = request.hDC;
+    int height = rect.bottom - rect.top;
+    POINT source = pictureOrigin(app, skin, p, rect);
+    PictureSurface picture(dc, skin.backgroundPicture[p]);
+    int indent = skin.Offset[p];
+    if (indent > -source.x) {
+        // The picture reaches into the indent: it shows there only.
+        BitBlt(dc, rect.left, rect.top, indent, height, picture.dc(), source.x, source.y, SRCCOPY);
+        if (source.x < 0) fill(dc, 0, rect.top, -source.x, rect.bottom, brush);
+        int pictureEnd = skin.pictureWidth[p] - source.x;
+        fill(dc, indent < pictureEnd ? indent : pictureEnd, rect.top, rect.right, rect.bottom, brush);
+    } else {
+        BitBlt(dc, rect.left, rect.top, rect.right - rect.left, height, picture.dc(), source.x, source.y, SRCCOPY);
+        fill(dc, 0, rect.top, -source.x, rect.bottom, brush);
+        fill(dc, skin.pictureWidth[p] - source.x, rect.top, rect.right, rect.bottom, brush);
+    }
+}
+
+void drawIconAndText(const AppCore& app, HDC dc, RECT rect, const WCHAR* text, int image, int label) {
+    int top = rect.top;
+    rect.top += (rect.bottom - rect.top - smallIconHeight()) >> 1;
+    rect.left += scaled(2);
+    if (app.menuTree) ImageList_Draw(app.menuTree->icons.handle(), image, dc, rect.left, rect.top, ILD_TRANSPARENT);
+    rect.left += scaled(2) + smallIconWidth();
+    if (label <= 10) {
+        WCHAR digit = label == -1 || label == 10 ? u'0' : WCHAR(u'0' + label);
+        rect.top = top;
+        DrawTextW(dc, &digit, 1, &rect, DT_VCENTER);
+        rect.left += scaled(10);
+    }
+    DrawTextW(dc, text, -1, &rect, DT_VCENTER);
+}
+
+void drawEntry(AppCore& app, const DRAWITEMSTRUCT& request) {
+    EntryClass entry = classifyEntry(app, request.itemData);
+    SkinStyle& skin = app.skins[entry.key == Right ? Right : Left];
+    learnSurfaceSize(app, skin, request);
+    int p = !entry.firstLevel && skin.backgroundPicture[1] ? 1 : 0;
+    RECT work = request.rcItem;
+    work.left += skin.Offset[p];
+    HDC dc = request.hDC;
+
+    bool selected = (request.itemState & ODS_SELECTED) != 0;
+    bool picture = skin.backgroundPicture[p] != nullptr;
+    if (selected) {
+        if (picture && skin.BackGroundSelectedColor == UnsetColour) {
+            HBRUSH brush = CreateSolidBrush(skin.BackGroundColor);
+            paintPictureSlice(app, request, skin, p, brush);
+            DeleteObject(brush);
+        } else if (picture) {
+            HBRUSH brush = CreateSolidBrush(skin.BackGroundSelectedColor);
+            paintSelectedSlice(app, request, skin, p, brush);
+            DeleteObject(brush);
+        } else {
+            HBRUSH brush = CreateSolidBrush(skin.BackGroundSelectedColor);
+            FillRect(dc, &request.rcItem, brush);
+            DeleteObject(brush);
+        }
+    } else {
+        HBRUSH brush = CreateSolidBrush(skin.BackGroundColor);
+        if (picture) paintPictureSlice(app, request, skin, p, brush);
+        else FillRect(dc, &request.rcItem, brush);
+        DeleteObject(brush);
+    }
+    HFONT font = selected ? skin.selectFont : skin.textFont;
+    HGDIOBJ previousFont = font ? SelectObject(dc, font) : nullptr;
+    SetTextColor(dc, selected ? skin.TextSelectedColor : skin.TextColor);
+    SetBkMode(dc, TRANSPARENT);
+
+    switch (entry.kind) {
+    case EntryKind::Separator: {
+        HPEN pen = CreatePen(PS_SOLID, 1, skin.LineColor);
+        HGDIOBJ previousPen = SelectObject(dc, pen);
+        int y = (request.rcItem.top + request.rcItem.bottom) >> 1;
+        int startX = scaled(8) + (picture ? work.left : request.rcItem.left);
+        MoveToEx(dc, startX, y, nullptr);
+        LineTo(dc, request.rcItem.right - scaled(8), y);
+        SelectObject(dc, previousPen);
+        DeleteObject(pen);
+        break;
+    }
+    case EntryKind::More: {
+        WCHAR more[64] = {};
+        LoadStringW(GetModuleHandleW(nullptr), IDS_MORE, more, int(sizeof more / sizeof more[0]));
+        drawIconAndText(app, dc, work, more, 1, -1);
+        break;
+    }
+    case EntryKind::Node:
+        if (entry.item) {
+            int row = entry.item->entryRow();
+            drawIconAndText(app, dc, work, entry.item->caption.c_str(), entry.image,
+                            (skin.Option & SkinNoDigitLabels) ? row + 100 : row);
+        }
+        break;
+    }
+    if (font) SelectObject(dc, previousFont);
+}

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The phone on the desk, end to end: a new device opens in the real desk window under Xvfb, keys
+# go in through the X server as a user's would, and the X display's pixels show what happened.
+#
+#   desk_end_to_end.sh PATH/TO/pomodan-phone
+#
+# Steps: the home screen; the right soft key (F2) opens the right popup in its skin (ocean); the
+# digit 3 opens the folder "程序"; Enter starts its first entry, the calculator; Home; holding
+# Talk (F3) opens the left popup in the other skin (paper); Back closes it. Each step waits for
+# its picture up to PATIENCE seconds (default 60: the sanitizer build is slow) and says what it
+# saw. POMODAN_E2E_KEEP=DIR keeps the screenshots and the phone's output there.
+set -u
+
+phone_bin="${1:?usage: desk_end_to_end.sh PATH/TO/pomodan-phone}"
+patience="${PATIENCE:-60}"
+zoom=2
+
+for tool in Xvfb xdotool import convert timeout; do
+  command -v "$tool" >/dev/null || { echo "desk_end_to_end: $tool is missing"; exit 1; }
+done
+[ -x "$phone_bin" ] || { echo "desk_end_to_end: no phone at $phone_bin"; exit 1; }
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/pomodan-e2e-XXXXXX")"
+xvfb_pid=""
+phone_pid=""
+failed=0
+
+cleanup() {
+  [ -n "$phone_pid" ] && kill "$phone_pid" 2>/dev/null && wait "$phone_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  if [ -n "${POMODAN_E2E_KEEP:-}" ]; then
+    mkdir -p "$POMODAN_E2E_KEEP" && cp "$work"/*.png "$work"/*.log "$POMODAN_E2E_KEEP"/ 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'echo "desk_end_to_end: interrupted"; exit 1' INT TERM
+
+fail() {
+  echo "FAIL - $*"
+  echo "---- the phone's output (last lines)"
+  tail -n 40 "$work/phone.log" 2>/dev/null
+  exit 1
+}
+ok() { echo "ok   - $*"; }
+
+# A display of our own: the first of :90 to :99 that nobody holds.
+for n in 90 91 92 93 94 95 96 97 98 99; do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -nolisten tcp -screen 0 1280x1400x24 >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$xvfb_pid" 2>/dev/null && DISPLAY=":$n" timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1; then
+    export DISPLAY=":$n"
+    break
+  fi
+  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+done
+[ -n "$xvfb_pid" ] || { echo "desk_end_to_end: no free X display from :90 to :99"; exit 1; }
+ok "Xvfb runs on $DISPLAY (1280x1400)"
+
+"$phone_bin" --device "$work/device" --new --zoom "$zoom" >"$work/phone.log" 2>&1 &
+phone_pid=$!
+
+deadline() { echo $(( $(date +%s) + patience )); }
+
+window=""
+until_time="$(deadline)"
+while [ -z "$window" ]; do
+  window="$(xdotool search --name "Pomodan phone" 2>/dev/null | head -n 1)"
+  [ -n "$window" ] && break
+  kill -0 "$phone_pid" 2>/dev/null || fail "the phone ended before its window opened"
+  [ "$(date +%s)" -lt "$until_time" ] || fail "no window named \"Pomodan phone\" within ${patience}s"
+  sleep 0.2
+done
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
+# The phone's screen sits at (50, 30) of the body, in body units times the zoom: 240x320 scaled.
+screen_x=$(( X + 50 * zoom )); screen_y=$(( Y + 30 * zoom ))
+screen_w=$(( 240 * zoom )); screen_h=$(( 320 * zoom ))
+ok "the desk window is up (${WIDTH}x${HEIGHT} at $X,$Y; the screen at $screen_x,$screen_y)"
+timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+
+key() { xdotool key --delay 0 "$1"; }
+hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+
+# The colours a picture of the phone's screen holds, counted: sets count_<HEX> for every colour
+# asked for, from a screenshot of the whole X display.
+shot=0
+look() {
+  shot=$((shot + 1))
+  local file="$work/shot$shot.png"
+  import -window root "$file" 2>/dev/null || return 1
+  local histogram
+  histogram="$(convert "$file" -crop "${screen_w}x${screen_h}+${screen_x}+${screen_y}" +repage -depth 8 \
+               -format %c histogram:info:-)" || return 1
+  colours="$(printf '%s\n' "$histogram" | grep -c '#')"
+  eval "$(printf '%s\n' "$histogram" |
+          awk -v want="$*" 'BEGIN { n = split(want, w, " "); for (i = 1; i <= n; i++) c[w[i]] = 0 }
+                            { for (i = 1; i <= n; i++) if (index($0, "#" w[i] " ")) { sub(":", "", $1); c[w[i]] += $1 } }
+                            END { for (k in c) printf "count_%s=%d\n", k, c[k] }')"
+}
+
+# Waits until the condition (a shell expression on the counts) holds; false after PATIENCE seconds.
+wait_for() {
+  local condition="$1"; shift
+  local until_time; until_time="$(deadline)"
+  while :; do
+    look "$@" && eval "$condition" && return 0
+    kill -0 "$phone_pid" 2>/dev/null || fail "the phone ended"
+    [ "$(date +%s)" -lt "$until_time" ] || return 1
+    sleep 0.3
+  done
+}
+logged() { grep -qF -- "$1" "$work/phone.log"; }
+# With POMODAN_E2E_KEEP, the desk window as the last look saw it, kept as NAME.png.
+keep_window() {
+  [ -n "${POMODAN_E2E_KEEP:-}" ] || return 0
+  convert "$work/shot$shot.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/$1.png"
+}
+
+# The skins' colours: ocean's selected row and background, paper's background and selected row.
+ocean_selected=FAD25A; ocean_back=19508C; paper_back=FAF3E0; paper_selected=A0522D; white=FFFFFF
+all="$ocean_selected $ocean_back $paper_back $paper_selected $white"
+
+key F12  # the event log, live on the phone's output
+wait_for '[ "$colours" -gt 20 ] && logged "event log on"' $all ||
+  fail "the home screen did not appear (colours on the screen: ${colours:-none})"
+[ "$count_FAD25A" -eq 0 ] && [ "$count_FAF3E0" -eq 0 ] ||
+  fail "the home screen already shows skin colours ($count_FAD25A / $count_FAF3E0 pixels)"
+ok "the home screen shows ($colours colours, none of the skins' own)"
+
+hold F2 0.2
+wait_for '[ "$count_FAD25A" -gt 2000 ] && [ "$count_19508C" -gt 5000 ]' $all ||
+  fail "F2: no popup in the ocean skin (selected-row pixels $count_FAD25A, background pixels $count_19508C)"
+logged 'popup 240 300 424' || fail "F2: the event log has no right popup"
+ok "F2 opens the right popup, owner drawn in the ocean skin ($count_FAD25A selected-row and $count_19508C background pixels; logged \"popup 240 300 424\")"
+selected_before=$count_FAD25A
+keep_window phone-right
+
+key 3
+wait_for '[ "$count_FAD25A" -gt $((selected_before + 1000)) ]' $all ||
+  fail "3: no sub-menu with a selected entry opened (selected-row pixels $count_FAD25A, before $selected_before)"
+ok "the digit 3 opens the folder \"程序\" with its first entry selected ($count_FAD25A selected-row pixels now)"
+keep_window phone-folder
+
+key Return
+wait_for '[ "$count_FFFFFF" -gt $((screen_w * screen_h * 2 / 3)) ] && [ "$count_FAD25A" -lt 100 ] && logged "process-start" && logged "calc.exe"' $all ||
+  fail "Enter: the calculator did not open (white pixels $count_FFFFFF, selected-row pixels $count_FAD25A)"
+logged 'show "Calculator" "Calculator"' || fail "Enter: the event log shows no calculator window"
+ok "Enter starts the calculator: the popup is gone and its white window fills the screen ($count_FFFFFF pixels; logged its start and show)"
+
+key Home
+wait_for '[ "$count_FFFFFF" -lt $((screen_w * screen_h / 3)) ]' $all ||
+  fail "Home: the home screen did not come back (white pixels $count_FFFFFF)"
+ok "Home brings the home screen back"
+
+hold F3 1.0
+wait_for '[ "$count_FAF3E0" -gt 5000 ] && [ "$count_A0522D" -gt 1000 ]' $all ||
+  fail "holding F3: no left popup in the paper skin (background pixels $count_FAF3E0, selected-row pixels $count_A0522D)"
+logged 'popup 0 300' || fail "holding F3: the event log has no left popup"
+ok "holding Talk (F3) opens the left popup in the paper skin ($count_FAF3E0 background and $count_A0522D selected-row pixels; logged \"popup 0 300\")"
+keep_window phone-left
+
+key Escape
+wait_for '[ "$count_FAF3E0" -lt 100 ]' $all || fail "Back: the left popup stayed ($count_FAF3E0 pixels)"
+ok "Back closes the left popup"
+
+echo "desk_end_to_end: all checks passed"
+exit 0

@@ -1,0 +1,40 @@
+// Entry sizes of an owner-drawn popup at two densities: a tree-node entry is 20 high and
+// indent + 21 + small icon + caption wide, a separator 10 high, a more entry 20, all scaled.
+#include "tests/renderer/SkinnedPopup.h"
+
+using namespace renderer_testing;
+
+namespace {
+
+class EntrySizes : public SkinnedPopup, public ::testing::WithParamInterface<int> {
+protected:
+    void configure(platform::DeviceConfig& config) override { config.dpi = GetParam(); }
+    int scaledBy(int pixels) const { return int(pixels * (GetParam() * (1.0 / 96))); }
+    int captionWidth(const std::u16string& caption) {
+        HDC dc = GetDC(nullptr);
+        SIZE size{};
+        GetTextExtentExPointW(dc, caption.c_str(), int(caption.size()), 0, nullptr, nullptr, &size);
+        ReleaseDC(nullptr, dc);
+        return size.cx;
+    }
+};
+
+}  // namespace
+
+TEST_P(EntrySizes, NodesAndMoreEntries) {
+    skin(SkinSpec{.offset = 7});
+    // Pages of three: two shortcuts and the page link.
+    show(join({record(0, u"Wide caption", u"\\a.exe"), record(0, u"b", u"\\b.exe"), shortcuts(u"c", 2)}), 3);
+    EXPECT_EQ(height(), 3 * scaledBy(20));
+    EXPECT_EQ(width(), 7 + scaledBy(15) + 3 * scaledBy(2) + GetSystemMetrics(SM_CXSMICON) + captionWidth(u"Wide caption"));
+}
+
+TEST_P(EntrySizes, Separators) {
+    if (!ownerDrawnSeparatorsKeepData()) GTEST_SKIP() << "the platform drops an owner-drawn separator's item data";
+    skin(SkinSpec{.offset = 7});
+    show(join({record(0, u"a", u"\\a.exe"), record(2, u""), record(0, u"b", u"\\b.exe")}));
+    EXPECT_EQ(height(), 2 * scaledBy(20) + scaledBy(10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, EntrySizes, ::testing::Values(96, 192),
+                         [](const auto& info) { return std::to_string(info.param) + "Dpi"; });
