@@ -34,8 +34,10 @@ bool entryFromFlags(UINT flags, UINT_PTR id, LPCWSTR item, MenuEntry& entry) {
         entry.id = UINT(id);
     }
     if (entry.separator()) {
+        // An owner-drawn separator keeps its item data: its owner paints it like any other row.
         entry.id = 0;
         entry.subMenu = nullptr;
+        if (entry.ownerDrawn()) entry.data = reinterpret_cast<ULONG_PTR>(item);
     } else if (entry.ownerDrawn()) {
         entry.data = reinterpret_cast<ULONG_PTR>(item);
     } else if (!(flags & MF_BITMAP) && item) {

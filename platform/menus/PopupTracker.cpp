@@ -196,7 +196,7 @@ bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, c
 
     raw->window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, PopupTracker::className,
                                   nullptr, WS_POPUP, raw->screen.left, raw->screen.top, width, raw->viewHeight,
-                                  owner_, nullptr, nullptr, nullptr);
+                                  nullptr, nullptr, nullptr, nullptr);  // no owner: shown over whatever is in front
     if (!raw->window) {
         levels_.pop_back();
         return false;

@@ -2,6 +2,7 @@
 // running launcher: its menus in the editor, its settings at work, its popups on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>

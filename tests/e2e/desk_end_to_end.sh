@@ -9,6 +9,9 @@
 # Talk (F3) opens the left popup in the other skin (paper); Back closes it. Each step waits for
 # its picture up to PATIENCE seconds (default 60: the sanitizer build is slow) and says what it
 # saw. POMODAN_E2E_KEEP=DIR keeps the screenshots and the phone's output there.
+# The conditions given to wait_for are evaluated there, later, hence in single quotes; the
+# functions the trap calls look unreachable to shellcheck, and the counts are set through eval.
+# shellcheck disable=SC2016,SC2154,SC2317
 set -u
 
 phone_bin="${1:?usage: desk_end_to_end.sh PATH/TO/pomodan-phone}"
@@ -23,11 +26,23 @@ done
 work="$(mktemp -d "${TMPDIR:-/tmp}/pomodan-e2e-XXXXXX")"
 xvfb_pid=""
 phone_pid=""
-failed=0
+
+# Ends a process of ours: asked first, killed when it has not gone within ten seconds.
+stop() {
+  local pid="$1"
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
 
 cleanup() {
-  [ -n "$phone_pid" ] && kill "$phone_pid" 2>/dev/null && wait "$phone_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  stop "$phone_pid"
+  stop "$xvfb_pid"
   if [ -n "${POMODAN_E2E_KEEP:-}" ]; then
     mkdir -p "$POMODAN_E2E_KEEP" && cp "$work"/*.png "$work"/*.log "$POMODAN_E2E_KEEP"/ 2>/dev/null
   fi
@@ -125,17 +140,20 @@ keep_window() {
 
 # The skins' colours: ocean's selected row and background, paper's background and selected row.
 ocean_selected=FAD25A; ocean_back=19508C; paper_back=FAF3E0; paper_selected=A0522D; white=FFFFFF
-all="$ocean_selected $ocean_back $paper_back $paper_selected $white"
+all=("$ocean_selected" "$ocean_back" "$paper_back" "$paper_selected" "$white")
+for colour in "${all[@]}"; do eval "count_$colour=0"; done
+colours=0
 
 key F12  # the event log, live on the phone's output
-wait_for '[ "$colours" -gt 20 ] && logged "event log on"' $all ||
+wait_for '[ "$colours" -gt 20 ] && logged "event log on"' "${all[@]}" ||
   fail "the home screen did not appear (colours on the screen: ${colours:-none})"
-[ "$count_FAD25A" -eq 0 ] && [ "$count_FAF3E0" -eq 0 ] ||
+if [ "$count_FAD25A" -ne 0 ] || [ "$count_FAF3E0" -ne 0 ]; then
   fail "the home screen already shows skin colours ($count_FAD25A / $count_FAF3E0 pixels)"
+fi
 ok "the home screen shows ($colours colours, none of the skins' own)"
 
 hold F2 0.2
-wait_for '[ "$count_FAD25A" -gt 2000 ] && [ "$count_19508C" -gt 5000 ]' $all ||
+wait_for '[ "$count_FAD25A" -gt 2000 ] && [ "$count_19508C" -gt 5000 ]' "${all[@]}" ||
   fail "F2: no popup in the ocean skin (selected-row pixels $count_FAD25A, background pixels $count_19508C)"
 logged 'popup 240 300 424' || fail "F2: the event log has no right popup"
 ok "F2 opens the right popup, owner drawn in the ocean skin ($count_FAD25A selected-row and $count_19508C background pixels; logged \"popup 240 300 424\")"
@@ -143,31 +161,31 @@ selected_before=$count_FAD25A
 keep_window phone-right
 
 key 3
-wait_for '[ "$count_FAD25A" -gt $((selected_before + 1000)) ]' $all ||
+wait_for '[ "$count_FAD25A" -gt $((selected_before + 1000)) ]' "${all[@]}" ||
   fail "3: no sub-menu with a selected entry opened (selected-row pixels $count_FAD25A, before $selected_before)"
 ok "the digit 3 opens the folder \"程序\" with its first entry selected ($count_FAD25A selected-row pixels now)"
 keep_window phone-folder
 
 key Return
-wait_for '[ "$count_FFFFFF" -gt $((screen_w * screen_h * 2 / 3)) ] && [ "$count_FAD25A" -lt 100 ] && logged "process-start" && logged "calc.exe"' $all ||
+wait_for '[ "$count_FFFFFF" -gt $((screen_w * screen_h * 2 / 3)) ] && [ "$count_FAD25A" -lt 100 ] && logged "process-start" && logged "calc.exe"' "${all[@]}" ||
   fail "Enter: the calculator did not open (white pixels $count_FFFFFF, selected-row pixels $count_FAD25A)"
 logged 'show "Calculator" "Calculator"' || fail "Enter: the event log shows no calculator window"
 ok "Enter starts the calculator: the popup is gone and its white window fills the screen ($count_FFFFFF pixels; logged its start and show)"
 
 key Home
-wait_for '[ "$count_FFFFFF" -lt $((screen_w * screen_h / 3)) ]' $all ||
+wait_for '[ "$count_FFFFFF" -lt $((screen_w * screen_h / 3)) ]' "${all[@]}" ||
   fail "Home: the home screen did not come back (white pixels $count_FFFFFF)"
 ok "Home brings the home screen back"
 
 hold F3 1.0
-wait_for '[ "$count_FAF3E0" -gt 5000 ] && [ "$count_A0522D" -gt 1000 ]' $all ||
+wait_for '[ "$count_FAF3E0" -gt 5000 ] && [ "$count_A0522D" -gt 1000 ]' "${all[@]}" ||
   fail "holding F3: no left popup in the paper skin (background pixels $count_FAF3E0, selected-row pixels $count_A0522D)"
 logged 'popup 0 300' || fail "holding F3: the event log has no left popup"
 ok "holding Talk (F3) opens the left popup in the paper skin ($count_FAF3E0 background and $count_A0522D selected-row pixels; logged \"popup 0 300\")"
 keep_window phone-left
 
 key Escape
-wait_for '[ "$count_FAF3E0" -lt 100 ]' $all || fail "Back: the left popup stayed ($count_FAF3E0 pixels)"
+wait_for '[ "$count_FAF3E0" -lt 100 ]' "${all[@]}" || fail "Back: the left popup stayed ($count_FAF3E0 pixels)"
 ok "Back closes the left popup"
 
 echo "desk_end_to_end: all checks passed"
