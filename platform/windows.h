@@ -15,6 +15,8 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/controls/CommCtrl.h"
 #include "platform/controls/EditControl.h"
+#include "platform/controls/ButtonControl.h"
+#include "platform/controls/StaticControl.h"
 #include "platform/clipboard/ClipboardApi.h"
 #include "platform/power/PowerApi.h"
 #include "platform/input/InputApi.h"

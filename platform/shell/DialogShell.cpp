@@ -11,6 +11,8 @@ BOOL SHInitDialog(PSHINITDLGINFO information) {
     if ((information->dwMask & SHIDIM_FLAGS) &&
         (information->dwFlags & (SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIZEDLG | SHIDIF_FULLSCREENNOMENUBAR))) {
         RECT area = platform::fullScreenArea();
+        // Room is left for the window's soft-key bar when it has one already.
+        if (SHFindMenuBar(information->hDlg)) area.bottom -= platform::menuBarHeight();
         MoveWindow(information->hDlg, area.left, area.top, area.right - area.left, area.bottom - area.top, FALSE);
     }
     return TRUE;

@@ -308,6 +308,11 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* information) {
     installMenuKeySink();
     if (!(information->dwFlags & SHCMBF_HIDDEN)) ShowWindow(bar, SW_SHOWNA);
     information->hwndMB = bar;
+    // A full-screen window ends where its bar begins, as the phone's shell arranges it.
+    HWND owner = topLevelOf(information->hwndParent);
+    RECT area{};
+    if (owner && GetWindowRect(owner, &area) && area.bottom > bottom - height && area.top < bottom - height)
+        MoveWindow(owner, area.left, area.top, area.right - area.left, bottom - height - area.top, TRUE);
     return TRUE;
 }
 
