@@ -15,17 +15,20 @@ namespace {
 constexpr UINT PoundKey = 0x78;  // VK_TPOUND
 constexpr BYTE BackKey = 0x1B;   // VK_TBACK
 
-// The home screen's window, looked up the first time it is needed and kept for the process.
-// The process it was found for is kept with it, so a later resident process looks again.
+// The home screen's window, looked up the first time it is needed and kept. A handle that no
+// longer names the home screen (the phone was started afresh since) is looked up again.
 HWND desktopWindowHandle = nullptr;
-DWORD desktopWindowProcess = 0;
+constexpr const WCHAR* DesktopClass = u"DesktopExplorerWindow";
+
+bool namesDesktop(HWND window) {
+    if (!window || !IsWindow(window)) return false;
+    WCHAR name[32] = {};
+    GetClassNameW(window, name, 32);
+    return _wcsicmp(name, DesktopClass) == 0;
+}
 
 HWND desktopWindow() {
-    DWORD process = GetCurrentProcessId();
-    if (!desktopWindowHandle || desktopWindowProcess != process) {
-        desktopWindowHandle = FindWindowW(u"DesktopExplorerWindow", nullptr);
-        desktopWindowProcess = process;
-    }
+    if (!namesDesktop(desktopWindowHandle)) desktopWindowHandle = FindWindowW(DesktopClass, nullptr);
     return desktopWindowHandle;
 }
 
@@ -102,5 +105,4 @@ void handlePoundKey(UINT flags) {
 
 void resetPresenterValues() {
     desktopWindowHandle = nullptr;
-    desktopWindowProcess = 0;
 }

@@ -64,7 +64,6 @@ TEST_F(Builder, OwnerDrawingIsChosenPerMenu) {
 }
 
 TEST_F(Builder, OwnerDrawnItemDataTellsMenuAndLevel) {
-    if (!ownerDrawnSeparatorsKeepData()) GTEST_SKIP() << "the platform drops an owner-drawn separator's item data";
     settings({{u"MultiRowsEnabled", 1}, {u"RowsNum", 10}, {u"OwnerDrawEnabled", 1}, {u"OwnerDrawEnabled2", 1}});
     start(u"");
     struct Expected {

@@ -51,3 +51,14 @@ TEST_P(DigitKeys, ChooseOnTheFocusedPage) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DigitKeys, ::testing::ValuesIn(digitCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PopupPhone, DigitsSkipSeparatorsAndFindTheMoreEntryBehindThem) {
+    settings({{u"MultiRowsEnabled", 1}, {u"RowsNum", 3}, {u"OwnerDrawEnabled", 1}});
+    menuFile(RightMenuFile, join({record(1, u"R"), record(2, u""), shortcuts(u"s", 1), record(2, u""),
+                                  shortcuts(u"s", 1, 2), record(2, u""), shortcuts(u"s", 2, 3), end(), end()}));
+    start(u"-showmenu");  // page one: -- s1 -- s2 > (-- s3 s4)
+    press('0');
+    press('2');
+    EXPECT_TRUE(logHas(launchOf("s4"))) << logText();
+    EXPECT_EQ(eventsNamed("launch").size(), 1u) << logText();
+}

@@ -52,19 +52,6 @@ inline std::string utf8(const std::u16string& text) {
     return out;
 }
 
-// Whether the platform keeps the item data of an owner-drawn separator (the renderer and the
-// digit keys tell separators by it).
-inline bool ownerDrawnSeparatorsKeepData() {
-    HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_SEPARATOR | MF_OWNERDRAW, 1, reinterpret_cast<LPCWSTR>(ULONG_PTR(2049)));
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_DATA;
-    bool kept = GetMenuItemInfoW(menu, 0, TRUE, &info) && info.dwItemData == 2049;
-    DestroyMenu(menu);
-    return kept;
-}
-
 class PopupPhone : public testing_support::DeviceFixture {
 protected:
     // A popup still open is left first, and the host window's pause after it is waited out, so

@@ -58,3 +58,30 @@ TEST_F(Presenter, BackOrPoundLeavesThePopupDispatchingNothing) {
         }
     }
 }
+
+// A long press of a captured key: over the home screen the host window owns the popup, over
+// another program the hidden editor window does, and that program stays in front.
+TEST_F(Presenter, ALongPressUsesTheHostOnlyOverTheHomeScreen) {
+    settings({{u"Enabled", 1}, {u"Key", 0x71}, {u"Delay", 500}});
+    start(u"-startup");
+    wait(25000);  // the quiet start grabs the keys after its pause
+    ASSERT_TRUE(logHas("hotkey-register \"Dialog\" 0 4096 113 ok")) << logText();
+    struct Case {
+        const char16_t* inFront;  // null: the home screen
+        bool host;
+    };
+    for (Case test : {Case{nullptr, true}, Case{u"\\Windows\\notes.exe", false}}) {
+        SCOPED_TRACE(test.host);
+        if (test.inFront) ASSERT_TRUE(launch(test.inFront));
+        HWND front = GetForegroundWindow();
+        size_t from = mark();
+        press(0x71, 600);
+        ASSERT_TRUE(hasSince(from, "popup 240 300 424")) << dumpSince(from);
+        EXPECT_EQ(hasSince(from, "show \"Dialog\" \"\" 5"), test.host) << dumpSince(from);
+        if (!test.host) EXPECT_EQ(GetForegroundWindow(), front);
+        press(BackKey);
+        wait(300);
+        EXPECT_FALSE(popupOpen());
+        EXPECT_TRUE(hasSince(from, "hotkey-register \"Dialog\" 0 4096 113 ok")) << "the key is grabbed again";
+    }
+}

@@ -22,7 +22,7 @@ protected:
 }  // namespace
 
 TEST_P(EntrySizes, NodesAndMoreEntries) {
-    skin(SkinSpec{.offset = 7});
+    skin(SkinSetup{.offset = 7});
     // Pages of three: two shortcuts and the page link.
     show(join({record(0, u"Wide caption", u"\\a.exe"), record(0, u"b", u"\\b.exe"), shortcuts(u"c", 2)}), 3);
     EXPECT_EQ(height(), 3 * scaledBy(20));
@@ -30,8 +30,7 @@ TEST_P(EntrySizes, NodesAndMoreEntries) {
 }
 
 TEST_P(EntrySizes, Separators) {
-    if (!ownerDrawnSeparatorsKeepData()) GTEST_SKIP() << "the platform drops an owner-drawn separator's item data";
-    skin(SkinSpec{.offset = 7});
+    skin(SkinSetup{.offset = 7});
     show(join({record(0, u"a", u"\\a.exe"), record(2, u""), record(0, u"b", u"\\b.exe")}));
     EXPECT_EQ(height(), 2 * scaledBy(20) + scaledBy(10));
 }

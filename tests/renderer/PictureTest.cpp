@@ -21,7 +21,7 @@ constexpr int RightAligned = 3 << 8;
 }  // namespace
 
 TEST_F(SkinnedPopup, ACentredPictureInATallerMenuIsContinuedByItsEdgeColours) {
-    skin(SkinSpec{.offset = Indent, .option = Centred, .pictureWidth = 20, .pictureHeight = 30});
+    skin(SkinSetup{.offset = Indent, .option = Centred, .pictureWidth = 20, .pictureHeight = 30});
     show(emptyShortcuts(5));  // 100 high: the picture covers rows 35 to 64
     ASSERT_EQ(height(), 100);
     int left = (width() - 20) / 2;  // the picture's columns: left to left + 19
@@ -46,7 +46,7 @@ TEST_F(SkinnedPopup, ACentredPictureInATallerMenuIsContinuedByItsEdgeColours) {
 
 TEST_F(SkinnedPopup, TheSelectedLookShowsThePictureOnlyInTheIndent) {
     // A picture wider than the menu covers the indent and everything right of it.
-    skin(SkinSpec{.offset = Indent, .pictureWidth = 300, .pictureHeight = 40});
+    skin(SkinSetup{.offset = Indent, .pictureWidth = 300, .pictureHeight = 40});
     show(emptyShortcuts(2));
     // Entry 0 is selected: picture in the indent, the selected colour from there on.
     EXPECT_EQ(at(5, 10), PictureBody.colour());
@@ -59,7 +59,7 @@ TEST_F(SkinnedPopup, TheSelectedLookShowsThePictureOnlyInTheIndent) {
 }
 
 TEST_F(SkinnedPopup, ANarrowPictureInTheIndentGivesWayToTheSelectedColour) {
-    skin(SkinSpec{.offset = Indent, .pictureWidth = 20, .pictureHeight = 40});
+    skin(SkinSetup{.offset = Indent, .pictureWidth = 20, .pictureHeight = 40});
     show(emptyShortcuts(2));
     EXPECT_EQ(at(19, 10), PictureBody.colour());
     EXPECT_EQ(at(20, 10), Selected.colour());
@@ -67,7 +67,7 @@ TEST_F(SkinnedPopup, ANarrowPictureInTheIndentGivesWayToTheSelectedColour) {
 }
 
 TEST_F(SkinnedPopup, APictureRightOfTheIndentShowsWhereItLiesWhenSelected) {
-    skin(SkinSpec{.offset = 10, .option = RightAligned, .pictureWidth = 20, .pictureHeight = 40});
+    skin(SkinSetup{.offset = 10, .option = RightAligned, .pictureWidth = 20, .pictureHeight = 40});
     show(emptyShortcuts(2));
     int left = width() - 20;
     ASSERT_GT(left, 10);
@@ -78,7 +78,7 @@ TEST_F(SkinnedPopup, APictureRightOfTheIndentShowsWhereItLiesWhenSelected) {
 }
 
 TEST_F(SkinnedPopup, AnUnsetSelectedColourLooksUnselectedButForTheText) {
-    skin(SkinSpec{.offset = Indent, .pictureWidth = 20, .pictureHeight = 40, .selectedBackground = "none"});
+    skin(SkinSetup{.offset = Indent, .pictureWidth = 20, .pictureHeight = 40, .selectedBackground = "none"});
     show(join({record(0, u"ab", u"\\x.exe"), record(0, u"ab", u"\\y.exe")}));
     // The selected entry 0 and the unselected entry 1 have the same background...
     for (int x : {5, 19, 20, Indent - 1, width() - 1}) {
@@ -96,7 +96,6 @@ TEST_F(SkinnedPopup, AnUnsetSelectedColourLooksUnselectedButForTheText) {
 }
 
 TEST_F(SkinnedPopup, SeparatorsStartRightOfTheIndentOnlyWithAPicture) {
-    if (!ownerDrawnSeparatorsKeepData()) GTEST_SKIP() << "the platform drops an owner-drawn separator's item data";
     struct Case {
         int pictureWidth;
         int start;
@@ -105,7 +104,7 @@ TEST_F(SkinnedPopup, SeparatorsStartRightOfTheIndentOnlyWithAPicture) {
     for (Case test : {Case{0, 8}, Case{20, Indent + 8}}) {
         SCOPED_TRACE(test.pictureWidth);
         reboot();
-        skin(SkinSpec{.offset = Indent, .pictureWidth = test.pictureWidth, .pictureHeight = test.pictureWidth ? 40 : 0});
+        skin(SkinSetup{.offset = Indent, .pictureWidth = test.pictureWidth, .pictureHeight = test.pictureWidth ? 40 : 0});
         show(join({emptyShortcuts(1), record(2, u""), emptyShortcuts(1)}));
         ASSERT_EQ(height(), 50);
         const int y = 25;  // the middle of rows 20 to 29
@@ -120,7 +119,7 @@ TEST_F(SkinnedPopup, OptionBitTwoHidesTheDigitsButNotTheZeroOfTheMoreEntry) {
     for (int option : {0, 4}) {
         SCOPED_TRACE(option);
         reboot();
-        skin(SkinSpec{.offset = Indent, .option = option});
+        skin(SkinSetup{.offset = Indent, .option = option});
         show(emptyShortcuts(4), 3);  // rows 1 and 2, then the page link
         ASSERT_EQ(height(), 60);
         int slot = Indent + 2 + GetSystemMetrics(SM_CXSMICON) + 2;

@@ -63,7 +63,7 @@ inline std::string pictureFile(int width, int height) {
     return out;
 }
 
-struct SkinSpec {
+struct SkinSetup {
     int offset = 60;
     int option = 0;
     int pictureWidth = 0;  // 0: no picture
@@ -75,15 +75,15 @@ class SkinnedPopup : public PopupPhone {
 protected:
     static constexpr const char16_t* SkinPath = u"\\Program Files\\Pomodan\\skins\\t.cfg";
 
-    void skin(const SkinSpec& spec) {
+    void skin(const SkinSetup& setup) {
         std::string file = "[Right Menu]\nTextColor=" + Text.text() + "\nTextSelectedColor=" + SelectedText.text() +
                            "\nBackGroundColor=" + Background.text() + "\nBackGroundSelectedColor=" +
-                           spec.selectedBackground + "\nLineColor=" + Line.text() +
-                           "\nOffset=" + std::to_string(spec.offset) + "\nOffset2=" + std::to_string(spec.offset) +
-                           "\nOption=" + std::to_string(spec.option) + "\n";
+                           setup.selectedBackground + "\nLineColor=" + Line.text() +
+                           "\nOffset=" + std::to_string(setup.offset) + "\nOffset2=" + std::to_string(setup.offset) +
+                           "\nOption=" + std::to_string(setup.option) + "\n";
         ASSERT_TRUE(writeFile(SkinPath, file));
-        if (spec.pictureWidth > 0)
-            ASSERT_TRUE(writeFile(u"\\Program Files\\Pomodan\\skins\\t.bmp", pictureFile(spec.pictureWidth, spec.pictureHeight)));
+        if (setup.pictureWidth > 0)
+            ASSERT_TRUE(writeFile(u"\\Program Files\\Pomodan\\skins\\t.bmp", pictureFile(setup.pictureWidth, setup.pictureHeight)));
         settingText(u"SkinName", SkinPath);
     }
 
