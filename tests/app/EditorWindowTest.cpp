@@ -122,8 +122,13 @@ TEST_F(EditorTree, ContextRequestOnANodeSelectsItAndOnEmptySpaceChangesNothing) 
 
 TEST_F(EditorTree, PopupHostIsNeverVisibleAndHasNoTitle) {
     start(u"");
+    // Each popup is left with Back; the host is hidden again after its 200 ms pause.
     start(u"-showmenu");
+    press(VK_TBACK);
+    wait(300);
     start(u"-showmenul");
+    press(VK_TBACK);
+    wait(300);
     start(u"");
     HWND editor = findWindow(u"Dialog", u"Pomodan");
     HWND host = findWindow(u"Dialog", u"");
@@ -132,8 +137,9 @@ TEST_F(EditorTree, PopupHostIsNeverVisibleAndHasNoTitle) {
     EXPECT_NE(host, editor);
     // A search by the editor's title finds the editor, never the host.
     EXPECT_EQ(FindWindowW(u"Dialog", u"Pomodan"), editor);
+    // Shown for each popup, hidden after it, and never on the screen while shown.
+    EXPECT_TRUE(logHas("show \"Dialog\" \"\" 5"));
     EXPECT_FALSE(isVisible(host));
-    EXPECT_FALSE(logHas("show \"Dialog\" \"\""));
     // One pixel square, just beyond the right edge of the 240-pixel screen.
     RECT place = windowRect(host);
     EXPECT_EQ(place.left, 240 + 8);

@@ -115,6 +115,9 @@ TEST_F(SingleInstance, SecondStartSwitchesMatchWholeTextInAnyCase) {
         std::string text(c.commandLine, c.commandLine + std::u16string(c.commandLine).size());
         EXPECT_EQ(isVisible(window), c.editorShown) << "command line \"" << text << "\"";
         EXPECT_TRUE(exitedWith(pid, 0)) << "command line \"" << text << "\"";
+        // A menu switch opens its popup: leave it, and let the 200 ms pause after it pass.
+        press(VK_TBACK);
+        wait(300);
     }
     EXPECT_EQ(editor(), window);
 }

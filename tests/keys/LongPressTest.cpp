@@ -17,6 +17,7 @@ struct Outcome {
     bool handedBack;  // injected as an ordinary press (down, then up)
     bool shellActed;  // the home screen's right soft key opened the contacts program
     bool volumeChanged;
+    bool popupOpened;  // a popup was tracked (and has been left again with Back)
 };
 
 class CaptureKeys : public KeyPhone {
@@ -34,7 +35,15 @@ protected:
         std::string down = "inject " + std::to_string(virtualKey) + " 0 4";
         std::string up = "inject " + std::to_string(virtualKey) + " 0 2";
         bool injected = hasSince(from, down) && hasSince(from, up);
-        return {injected, hasSince(from, "launch \"\\\\Windows\\\\contacts.exe\""), hasSince(from, "volume ")};
+        Outcome outcome{injected, hasSince(from, "launch \"\\\\Windows\\\\contacts.exe\""), hasSince(from, "volume "),
+                        hasSince(from, "popup ")};
+        if (outcome.popupOpened) {
+            // The keys stay released while the popup is open: leave it, and let the pause after
+            // a popup over the home screen pass, so the keys are taken again.
+            press(VK_TBACK);
+            wait(300);
+        }
+        return outcome;
     }
     bool editorHolds(UINT virtualKey) {
         // The last registration of the key decides who holds it.
@@ -86,6 +95,8 @@ TEST_P(PressLength, AgainstTheDelay) {
     EXPECT_EQ(outcome.handedBack, c.handedBack);
     // The shell acts on the handed-back press, and only then.
     EXPECT_EQ(outcome.shellActed, c.handedBack);
+    // A long press opens the right popup on release.
+    EXPECT_EQ(outcome.popupOpened, !c.handedBack);
     // Either way the key is the launcher's again afterwards.
     EXPECT_TRUE(editorHolds(RightSoftKey));
     ASSERT_NE(keySettings, nullptr);
@@ -135,6 +146,7 @@ TEST_P(ShellKeyCaptured, OpensOnEveryPressWithoutItsOwnFunction) {
     ASSERT_TRUE(editorHolds(key));
     size_t from = mark();
     Outcome outcome = pressFor(key, 50);
+    EXPECT_TRUE(outcome.popupOpened);
     EXPECT_FALSE(outcome.handedBack);
     EXPECT_FALSE(outcome.volumeChanged);
     EXPECT_FALSE(hasSince(from, "record")) << dumpSince(from);
