@@ -3,8 +3,10 @@
 #include "app/DisplayScale.h"
 #include "app/MainWindow.h"
 #include "app/PopupHostWindow.h"
+#include "app/PopupPresenter.h"
 #include "dialogs/DialogBase.h"
 #include "look/KeySettings.h"
+#include "menu/PopupBuilder.h"
 
 HINSTANCE moduleInstance = nullptr;
 DWORD savedBacklightState = 0;
@@ -26,4 +28,6 @@ void ResidentProcess::clearValues() {
     clearMainWindowValues();
     PopupHostWindow::clearInstance();
     destroyKeySettings();  // normally gone with the editor window already
+    resetPresenterValues();
+    clearPopupCommands();
 }
