@@ -2,58 +2,32 @@
 // from its start to the moment the resident process has handled its request.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
+#include <memory>
 
+#include "bench/BenchPhone.h"
 #include "platform/kernel/Device.h"
 #include "sim/Phone.h"
 
 namespace {
 
-std::string makeFolder() {
-    char pattern[] = "/tmp/pomodan-bench-XXXXXX";
-    return mkdtemp(pattern);
-}
-
-void removeFolder(const std::string& folder) {
-    std::string command = "rm -rf '" + folder + "'";
-    (void)std::system(command.c_str());
-}
-
 void BootToIdle(benchmark::State& state) {
-    std::string folder = makeFolder();
+    bench::TempFolder folder;
     for (auto _ : state) {
-        sim::PhoneOptions options;
-        options.folder = folder;
-        options.fresh = true;
-        sim::Phone phone(options);
-        std::string error;
-        if (!phone.boot(&error)) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-        phone.device().waitIdle();
+        std::unique_ptr<sim::Phone> phone = bench::bootPhone(state, folder.path(), true);
+        if (!phone) break;
+        phone->device().waitIdle();
         state.PauseTiming();
-        phone.shutdown();
+        phone->shutdown();
         state.ResumeTiming();
     }
-    removeFolder(folder);
 }
 BENCHMARK(BootToIdle)->Unit(benchmark::kMillisecond);
 
 void SecondStartRoundTrip(benchmark::State& state) {
-    std::string folder = makeFolder();
-    sim::PhoneOptions options;
-    options.folder = folder;
-    options.fresh = true;
-    sim::Phone phone(options);
-    std::string error;
-    if (!phone.boot(&error)) {
-        state.SkipWithError(error.c_str());
-        removeFolder(folder);
-        return;
-    }
-    platform::Device& device = phone.device();
+    bench::TempFolder folder;
+    std::unique_ptr<sim::Phone> phone = bench::bootPhone(state, folder.path(), true);
+    if (!phone) return;
+    platform::Device& device = phone->device();
     device.startProcess(sim::Phone::programPath, u"-startup");
     device.waitIdle();
     for (auto _ : state) {
@@ -61,8 +35,7 @@ void SecondStartRoundTrip(benchmark::State& state) {
         device.startProcess(sim::Phone::programPath, u"-startup");
         device.waitIdle();
     }
-    phone.shutdown();
-    removeFolder(folder);
+    phone->shutdown();
 }
 BENCHMARK(SecondStartRoundTrip)->Unit(benchmark::kMicrosecond);
 

@@ -3,96 +3,22 @@
 // The menu is a root with folders of 50 shortcuts each.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "bench/BenchPhone.h"
 #include "menu/MenuTree.h"
-#include "platform/kernel/Device.h"
 #include "platform/windows.h"
-#include "resources/ResourceImage.h"
-#include "sim/DeviceFolder.h"
-#include "sim/Phone.h"
 
 namespace {
 
 const char16_t* const BenchFile = u"\\Program Files\\Pomodan\\bench.menu";
 constexpr int EntriesPerFolder = 50;
 
-class BenchDevice {
-public:
-    BenchDevice() {
-        char pattern[] = "/tmp/pomodan-bench-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        std::string error;
-        sim::DeviceFolder::prepare(folder_, false, &error);
-        platform::DeviceConfig config;
-        config.folder = folder_;
-        device_ = std::make_unique<platform::Device>(config);
-        device_->install({sim::Phone::programPath, &BenchDevice::entry, pomoResources()});
-        device_->boot(&error);
-    }
-    ~BenchDevice() {
-        device_.reset();
-        std::string command = "rm -rf '" + folder_ + "'";
-        (void)std::system(command.c_str());
-    }
-    void run(std::function<void()> body) {
-        pending() = std::move(body);
-        device_->startProcess(sim::Phone::programPath, u"");
-        device_->waitIdle();
-    }
-
-private:
-    static std::function<void()>& pending() {
-        static std::function<void()> body;
-        return body;
-    }
-    static int WINAPI entry(HINSTANCE, HINSTANCE, LPWSTR, int) {
-        std::function<void()> body = std::move(pending());
-        if (body) body();
-        return 0;
-    }
-    std::string folder_;
-    std::unique_ptr<platform::Device> device_;
-};
-
-LRESULT CALLBACK hostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NOTIFY) {
-        const auto* view = reinterpret_cast<const NMTREEVIEWW*>(lParam);
-        if (view->hdr.code == TVN_DELETEITEMW) delete reinterpret_cast<MenuItem*>(view->itemOld.lParam);
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 // A parent window with the tree view and a MenuTree on it.
-struct Editor {
-    Editor() {
-        WNDCLASSW description{};
-        description.lpfnWndProc = hostProcedure;
-        description.lpszClassName = u"BenchHost";
-        RegisterClassW(&description);
-        parent = CreateWindowExW(0, u"BenchHost", u"", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
-        tree = CreateWindowExW(0, WC_TREEVIEW, u"", WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, 2, 2,
-                               236, 300, parent, reinterpret_cast<HMENU>(1007), nullptr, nullptr);
-        menus = std::make_unique<MenuTree>(parent, tree);
-    }
-    ~Editor() {
-        menus.reset();
-        DestroyWindow(parent);
-    }
-    HTREEITEM add(HTREEITEM under, MenuItem* item, int image) {
-        TVINSERTSTRUCTW insert{};
-        insert.hParent = under;
-        insert.hInsertAfter = TVI_LAST;
-        insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
-        insert.item.pszText = const_cast<WCHAR*>(item->caption.c_str());
-        insert.item.iImage = insert.item.iSelectedImage = image;
-        insert.item.lParam = reinterpret_cast<LPARAM>(item);
-        return TreeView_InsertItem(tree, &insert);
-    }
+struct Editor : bench::MenuEditor {
+    Editor() : MenuEditor(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT) {}
+
     // A root with `entries` entries: folders of EntriesPerFolder shortcuts.
     void build(int entries) {
         HTREEITEM root = add(TVI_ROOT, new MenuItem(u"Pomodan", nullptr, nullptr, Folder), 3);
@@ -109,13 +35,10 @@ struct Editor {
             add(folder, new MenuItem(caption.c_str(), target.c_str(), i % 7 ? nullptr : u"-quiet", Shortcut), 0);
         }
     }
-    HWND parent = nullptr;
-    HWND tree = nullptr;
-    std::unique_ptr<MenuTree> menus;
 };
 
-BenchDevice& device() {
-    static BenchDevice phone;
+bench::BenchDevice& device() {
+    static bench::BenchDevice phone;
     return phone;
 }
 

@@ -2,7 +2,6 @@
 // step letter and an argument without a line end, within the longest line; every step the loader
 // makes must write out and read back as the very same steps.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -10,26 +9,14 @@
 
 #include "batch/BatchScript.h"
 #include "batch/BatchStepKind.h"
-#include "platform/kernel/Device.h"
-#include "platform/windows.h"
-#include "sim/DeviceFolder.h"
-#include "sim/Phone.h"
+#include "fuzz/FuzzDevice.h"
 
 namespace {
 
 const char16_t* const InputPath = u"\\Program Files\\Pomodan\\toolkit\\fuzz.btr";
 const char16_t* const CopyPath = u"\\Program Files\\Pomodan\\toolkit\\copy.btr";
 
-struct Input {
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-};
-Input input;
-
-void fail(const char* what) {
-    std::fprintf(stderr, "batch_script: %s\n", what);
-    std::abort();
-}
+using fuzz::fail;
 
 struct Step {
     WCHAR letter;
@@ -49,11 +36,7 @@ std::vector<Step> loadSteps(const char16_t* path) {
 
 void runInput() {
     CreateDirectoryW(u"\\Program Files\\Pomodan\\toolkit", nullptr);
-    HANDLE file = CreateFileW(InputPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    if (file == INVALID_HANDLE_VALUE || (input.size && !WriteFile(file, input.data, DWORD(input.size), &written, nullptr)))
-        fail("the input cannot be put on the device");
-    CloseHandle(file);
+    fuzz::putInput(InputPath);
 
     // The lines as the runner takes them.
     {
@@ -91,41 +74,8 @@ int WINAPI entry(HINSTANCE, HINSTANCE, LPWSTR, int) {
     return 0;
 }
 
-// One device for many inputs, its folder removed at the end.
-struct FuzzDevice {
-    FuzzDevice() {
-        char pattern[] = "/tmp/pomodan-fuzz-XXXXXX";
-        folder = mkdtemp(pattern);
-        std::string error;
-        if (!sim::DeviceFolder::prepare(folder, false, &error)) fail(error.c_str());
-        platform::DeviceConfig config;
-        config.folder = folder;
-        device = std::make_unique<platform::Device>(config);
-        device->install({sim::Phone::programPath, entry, {}});
-        if (!device->boot(&error)) fail(error.c_str());
-    }
-    ~FuzzDevice() {
-        device.reset();
-        std::string command = "rm -rf '" + folder + "'";
-        (void)std::system(command.c_str());
-    }
-    std::string folder;
-    std::unique_ptr<platform::Device> device;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // A fresh device now and then: the device keeps the host threads of ended processes until
-    // it shuts down.
-    static std::unique_ptr<FuzzDevice> phone;
-    static int runs = 0;
-    if (!phone || ++runs % 1000 == 0) {
-        phone.reset();
-        phone = std::make_unique<FuzzDevice>();
-    }
-    input = {data, size};
-    phone->device->startProcess(sim::Phone::programPath, u"");
-    phone->device->waitIdle();
-    return 0;
+    return fuzz::runOnDevice("batch_script", entry, {}, data, size);
 }

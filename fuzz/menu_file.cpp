@@ -2,19 +2,12 @@
 // reads must write out as a file that reads back whole and writes again to the very same bytes,
 // and every entry it made must be destroyed exactly once when the tree goes.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <set>
-#include <string>
 #include <vector>
 
+#include "fuzz/FuzzDevice.h"
 #include "menu/MenuTree.h"
-#include "platform/kernel/Device.h"
-#include "platform/windows.h"
 #include "resources/ResourceImage.h"
-#include "sim/DeviceFolder.h"
-#include "sim/Phone.h"
 
 namespace {
 
@@ -22,17 +15,9 @@ const char16_t* const InputPath = u"\\Program Files\\Pomodan\\fuzz.menu";
 const char16_t* const FirstCopy = u"\\Program Files\\Pomodan\\first.menu";
 const char16_t* const SecondCopy = u"\\Program Files\\Pomodan\\second.menu";
 
-struct Input {
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-};
-Input input;
 std::set<MenuItem*> live;  // items made by the reader and not yet destroyed
 
-void fail(const char* what) {
-    std::fprintf(stderr, "menu_file: %s\n", what);
-    std::abort();
-}
+using fuzz::fail;
 
 LRESULT CALLBACK hostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NOTIFY) {
@@ -95,11 +80,7 @@ std::vector<uint8_t> loadAndSave(const char16_t* path, const char16_t* copy) {
 }
 
 void runInput() {
-    HANDLE file = CreateFileW(InputPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    if (file == INVALID_HANDLE_VALUE || (input.size && !WriteFile(file, input.data, DWORD(input.size), &written, nullptr)))
-        fail("the input cannot be put on the device");
-    CloseHandle(file);
+    fuzz::putInput(InputPath);
     std::vector<uint8_t> first = loadAndSave(InputPath, FirstCopy);
     std::vector<uint8_t> second = loadAndSave(FirstCopy, SecondCopy);
     if (first != second) fail("a written menu reads back different");
@@ -118,41 +99,8 @@ int WINAPI entry(HINSTANCE, HINSTANCE, LPWSTR, int) {
     return 0;
 }
 
-// One device for the whole run, its folder removed at the end.
-struct FuzzDevice {
-    FuzzDevice() {
-        char pattern[] = "/tmp/pomodan-fuzz-XXXXXX";
-        folder = mkdtemp(pattern);
-        std::string error;
-        if (!sim::DeviceFolder::prepare(folder, false, &error)) fail(error.c_str());
-        platform::DeviceConfig config;
-        config.folder = folder;
-        device = std::make_unique<platform::Device>(config);
-        device->install({sim::Phone::programPath, entry, pomoResources()});
-        if (!device->boot(&error)) fail(error.c_str());
-    }
-    ~FuzzDevice() {
-        device.reset();
-        std::string command = "rm -rf '" + folder + "'";
-        (void)std::system(command.c_str());
-    }
-    std::string folder;
-    std::unique_ptr<platform::Device> device;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // A fresh device now and then: the device keeps the host threads of ended processes until
-    // it shuts down.
-    static std::unique_ptr<FuzzDevice> phone;
-    static int runs = 0;
-    if (!phone || ++runs % 1000 == 0) {
-        phone.reset();
-        phone = std::make_unique<FuzzDevice>();
-    }
-    input = {data, size};
-    phone->device->startProcess(sim::Phone::programPath, u"");
-    phone->device->waitIdle();
-    return 0;
+    return fuzz::runOnDevice("menu_file", entry, pomoResources(), data, size);
 }

@@ -4,41 +4,22 @@
 // load made.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <string>
 
+#include "fuzz/FuzzDevice.h"
 #include "look/SkinFile.h"
-#include "platform/kernel/Device.h"
-#include "platform/windows.h"
 #include "resources/ResourceImage.h"
-#include "sim/DeviceFolder.h"
-#include "sim/Phone.h"
 
 namespace {
 
 const char16_t* const InputPath = u"\\Program Files\\Pomodan\\skins\\fuzz.cfg";
 
-struct Input {
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-};
-Input input;
-
-void fail(const char* what) {
-    std::fprintf(stderr, "skin_file: %s\n", what);
-    std::abort();
-}
+using fuzz::fail;
 
 bool plausible(COLORREF colour) { return colour < 0x1000000u || colour == UnsetColour; }
 
 void runInput() {
     CreateDirectoryW(u"\\Program Files\\Pomodan\\skins", nullptr);
-    HANDLE file = CreateFileW(InputPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    if (file == INVALID_HANDLE_VALUE || (input.size && !WriteFile(file, input.data, DWORD(input.size), &written, nullptr)))
-        fail("the input cannot be put on the device");
-    CloseHandle(file);
+    fuzz::putInput(InputPath);
 
     SkinStyle skin;
     loadSkin(skin, InputPath);
@@ -75,38 +56,8 @@ int WINAPI entry(HINSTANCE, HINSTANCE, LPWSTR, int) {
     return 0;
 }
 
-struct FuzzDevice {
-    FuzzDevice() {
-        char pattern[] = "/tmp/pomodan-fuzz-XXXXXX";
-        folder = mkdtemp(pattern);
-        std::string error;
-        if (!sim::DeviceFolder::prepare(folder, false, &error)) fail(error.c_str());
-        platform::DeviceConfig config;
-        config.folder = folder;
-        device = std::make_unique<platform::Device>(config);
-        device->install({sim::Phone::programPath, entry, pomoResources()});
-        if (!device->boot(&error)) fail(error.c_str());
-    }
-    ~FuzzDevice() {
-        device.reset();
-        std::string command = "rm -rf '" + folder + "'";
-        (void)std::system(command.c_str());
-    }
-    std::string folder;
-    std::unique_ptr<platform::Device> device;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::unique_ptr<FuzzDevice> phone;
-    static int runs = 0;
-    if (!phone || ++runs % 1000 == 0) {
-        phone.reset();
-        phone = std::make_unique<FuzzDevice>();
-    }
-    input = {data, size};
-    phone->device->startProcess(sim::Phone::programPath, u"");
-    phone->device->waitIdle();
-    return 0;
+    return fuzz::runOnDevice("skin_file", entry, pomoResources(), data, size);
 }

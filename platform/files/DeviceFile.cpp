@@ -12,6 +12,24 @@
 
 namespace platform {
 
+namespace {
+
+// Whether a handle opened with `access` may read or write (`wanted`) `size` bytes at `buffer`;
+// sets the last error when not.
+bool mayTransfer(DWORD access, DWORD wanted, const void* buffer, DWORD size) {
+    if (!(access & (wanted | GENERIC_ALL))) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    if (size && !buffer) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 DeviceFile::DeviceFile(int descriptor, std::string hostPath, DWORD access, DWORD shareMode)
     : descriptor_(descriptor), hostPath_(std::move(hostPath)), access_(access), shareMode_(shareMode) {}
 
@@ -21,14 +39,7 @@ DeviceFile::~DeviceFile() {
 
 bool DeviceFile::read(void* buffer, DWORD size, DWORD* done) {
     if (done) *done = 0;
-    if (!(access_ & (GENERIC_READ | GENERIC_ALL))) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
-    if (size && !buffer) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
-    }
+    if (!mayTransfer(access_, GENERIC_READ, buffer, size)) return false;
     std::lock_guard<std::mutex> guard(mutex_);
     DWORD total = 0;
     auto* bytes = static_cast<char*>(buffer);
@@ -49,14 +60,7 @@ bool DeviceFile::read(void* buffer, DWORD size, DWORD* done) {
 
 bool DeviceFile::write(const void* buffer, DWORD size, DWORD* done) {
     if (done) *done = 0;
-    if (!(access_ & (GENERIC_WRITE | GENERIC_ALL))) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
-    if (size && !buffer) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
-    }
+    if (!mayTransfer(access_, GENERIC_WRITE, buffer, size)) return false;
     std::lock_guard<std::mutex> guard(mutex_);
     DWORD total = 0;
     const auto* bytes = static_cast<const char*>(buffer);

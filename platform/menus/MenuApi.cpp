@@ -82,6 +82,22 @@ bool takeEntry(HMENU menu, UINT position, UINT flags, HMENU* subMenu) {
 
 bool sizeAccepted(UINT size) { return size == MENUITEMINFO_PHONE_SIZE || size == sizeof(MENUITEMINFOW); }
 
+// Sets the entry's state bits `bits` to those of `flags`; the bits as they were, or -1 when there
+// is no such entry.
+DWORD replaceStateBits(HMENU menu, UINT item, UINT flags, UINT bits) {
+    auto& registry = menus();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    auto place = registry.locateLocked(menu, item, (flags & MF_BYPOSITION) != 0);
+    if (!place) {
+        SetLastError(registry.findLocked(menu) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_MENU_HANDLE);
+        return DWORD(-1);
+    }
+    MenuEntry& entry = place->entry();
+    DWORD previous = entry.state & bits;
+    entry.state = (entry.state & ~bits) | (flags & bits);
+    return previous;
+}
+
 }  // namespace
 
 HMENU CreateMenu() { return menus().create(false); }
@@ -170,32 +186,10 @@ BOOL SetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOW i
 }
 
 DWORD EnableMenuItem(HMENU menu, UINT item, UINT flags) {
-    auto& registry = menus();
-    std::lock_guard<std::mutex> guard(registry.mutex);
-    auto place = registry.locateLocked(menu, item, (flags & MF_BYPOSITION) != 0);
-    if (!place) {
-        SetLastError(registry.findLocked(menu) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_MENU_HANDLE);
-        return DWORD(-1);
-    }
-    MenuEntry& entry = place->entry();
-    DWORD previous = entry.state & (MF_GRAYED | MF_DISABLED);
-    entry.state = (entry.state & ~UINT(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
-    return previous;
+    return replaceStateBits(menu, item, flags, MF_GRAYED | MF_DISABLED);
 }
 
-DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
-    auto& registry = menus();
-    std::lock_guard<std::mutex> guard(registry.mutex);
-    auto place = registry.locateLocked(menu, item, (flags & MF_BYPOSITION) != 0);
-    if (!place) {
-        SetLastError(registry.findLocked(menu) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_MENU_HANDLE);
-        return DWORD(-1);
-    }
-    MenuEntry& entry = place->entry();
-    DWORD previous = entry.state & MF_CHECKED;
-    entry.state = (entry.state & ~UINT(MF_CHECKED)) | (flags & MF_CHECKED);
-    return previous;
-}
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) { return replaceStateBits(menu, item, flags, MF_CHECKED); }
 
 HMENU GetSubMenu(HMENU menu, int position) {
     auto& registry = menus();

@@ -2,58 +2,29 @@
 // checked without the rest of the phone.
 #pragma once
 
-#include <cstdlib>
 #include <functional>
-#include <string>
+#include <utility>
 
-#include "platform/kernel/Device.h"
 #include "platform/windows.h"
+#include "tests/support/ProgramDevice.h"
 
 namespace testing_support {
 
-class BareDevice {
+class BareDevice : public ProgramDevice {
 public:
-    explicit BareDevice(uint32_t startTick = 0) {
-        char pattern[] = "/tmp/pomodan-kernel-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        platform::DeviceConfig config;
-        config.folder = folder_;
-        config.startTick = startTick;
-        device_ = std::make_unique<platform::Device>(config);
-        device_->install({u"\\test.exe", &BareDevice::entry, {}});
-        std::string error;
-        booted_ = device_->boot(&error);
-    }
-    ~BareDevice() {
-        device_.reset();
-        std::string command = "rm -rf '" + folder_ + "'";
-        (void)std::system(command.c_str());
-    }
-
-    bool booted() const { return booted_; }
-    platform::Device& device() { return *device_; }
+    explicit BareDevice(uint32_t startTick = 0) : ProgramDevice(options(startTick)) {}
 
     // Starts a process whose main thread runs body; returns its process id.
     DWORD run(std::function<int()> body) {
-        pending() = std::move(body);
-        DWORD id = device_->startProcess(u"\\test.exe", u"");
-        device_->waitIdle();
-        return id;
+        return ProgramDevice::run([body = std::move(body)](HINSTANCE) { return body ? body() : 0; });
     }
 
 private:
-    static std::function<int()>& pending() {
-        static std::function<int()> body;
-        return body;
+    static Options options(uint32_t startTick) {
+        Options options;
+        options.startTick = startTick;
+        return options;
     }
-    static int WINAPI entry(HINSTANCE, HINSTANCE, LPWSTR, int) {
-        std::function<int()> body = std::move(pending());
-        return body ? body() : 0;
-    }
-
-    std::string folder_;
-    std::unique_ptr<platform::Device> device_;
-    bool booted_ = false;
 };
 
 }  // namespace testing_support

@@ -16,7 +16,7 @@
 #include "platform/windows.h"
 #include "platform/windows/WindowManager.h"
 #include "resources/ResourceImage.h"
-#include "tests/kernel/DeviceProgram.h"
+#include "tests/support/ProgramDevice.h"
 
 namespace menus_test {
 
@@ -153,27 +153,24 @@ public:
         owner().menuChar = nullptr;
         owner().hotKey = nullptr;
         owner().timer = nullptr;
-        bare_.device().install({u"\\menus.exe", &MenuProgram::entry, pomoResources()});
     }
     ~MenuProgram() {
         // Whatever the program still tracks or pumps ends with the device.
         finishWaiting();
     }
 
-    bool booted() const { return bare_.booted(); }
-    platform::Device& device() { return bare_.device(); }
+    bool booted() const { return program_.booted(); }
+    platform::Device& device() { return program_.device(); }
 
     // Starts body on the program's main thread and returns once the device is idle: body may
     // still be inside a modal loop then.
     void start(std::function<int()> body) {
         finished_.store(false);
-        pending() = [this, body = std::move(body)] {
+        program_.run([this, body = std::move(body)](HINSTANCE) {
             int code = body();
             finished_.store(true);
             return code;
-        };
-        device().startProcess(u"\\menus.exe", u"");
-        device().waitIdle();
+        });
     }
     bool finished() const { return finished_.load(); }
 
@@ -218,16 +215,14 @@ private:
             device().waitIdle();
         }
     }
-    static std::function<int()>& pending() {
-        static std::function<int()> body;
-        return body;
-    }
-    static int WINAPI entry(HINSTANCE, HINSTANCE, LPWSTR, int) {
-        std::function<int()> body = std::move(pending());
-        return body ? body() : 0;
+    static testing_support::ProgramDevice::Options options() {
+        testing_support::ProgramDevice::Options options;
+        options.program = u"\\menus.exe";
+        options.resources = pomoResources();
+        return options;
     }
 
-    testing_support::BareDevice bare_;
+    testing_support::ProgramDevice program_{options()};
     std::atomic<bool> finished_{true};
 };
 

@@ -2,60 +2,38 @@
 // linked into its executable.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
+#include <utility>
 
-#include "platform/kernel/Device.h"
 #include "platform/resources/DialogTemplate.h"
 #include "platform/windows.h"
 #include "resources/ResourceImage.h"
 #include "resources/resource.h"
+#include "tests/support/ProgramDevice.h"
 
 namespace {
 
 // A bare device (no shell) with one program whose resources are Pomodan's; its entry runs the
 // test's body on the program's main thread.
-class ResourceProgram {
+class ResourceProgram : public testing_support::ProgramDevice {
 public:
-    ResourceProgram() {
-        char pattern[] = "/tmp/pomodan-resources-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        platform::DeviceConfig config;
-        config.folder = folder_;
-        device_ = std::make_unique<platform::Device>(config);
-        device_->install({u"\\res.exe", &ResourceProgram::entry, pomoResources()});
-        std::string error;
-        booted_ = device_->boot(&error);
-    }
-    ~ResourceProgram() {
-        device_.reset();
-        std::string command = "rm -rf '" + folder_ + "'";
-        (void)std::system(command.c_str());
-    }
-    bool booted() const { return booted_; }
+    ResourceProgram() : ProgramDevice(options()) {}
 
     void run(std::function<void(HINSTANCE)> body) {
-        pending() = std::move(body);
-        device_->startProcess(u"\\res.exe", u"");
-        device_->waitIdle();
+        ProgramDevice::run([body = std::move(body)](HINSTANCE instance) {
+            if (body) body(instance);
+            return 0;
+        });
     }
 
 private:
-    static std::function<void(HINSTANCE)>& pending() {
-        static std::function<void(HINSTANCE)> body;
-        return body;
+    static Options options() {
+        Options options;
+        options.program = u"\\res.exe";
+        options.resources = pomoResources();
+        return options;
     }
-    static int WINAPI entry(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
-        std::function<void(HINSTANCE)> body = std::move(pending());
-        if (body) body(instance);
-        return 0;
-    }
-
-    std::string folder_;
-    std::unique_ptr<platform::Device> device_;
-    bool booted_ = false;
 };
 
 }  // namespace

@@ -5,72 +5,39 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/kernel/Device.h"
 #include "platform/windows.h"
 #include "resources/ResourceImage.h"
-#include "sim/DeviceFolder.h"
 #include "sim/Phone.h"
+#include "tests/support/ProgramDevice.h"
 
 namespace tree_testing {
 
-class TestDevice {
+class TestDevice : public testing_support::ProgramDevice {
 public:
-    explicit TestDevice(int dpi = 96) {
-        char pattern[] = "/tmp/pomodan-tree-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        std::string error;
-        prepared_ = sim::DeviceFolder::prepare(folder_, false, &error);
-        platform::DeviceConfig config;
-        config.folder = folder_;
-        config.dpi = dpi;
-        device_ = std::make_unique<platform::Device>(config);
-        device_->install({sim::Phone::programPath, &TestDevice::entry, pomoResources()});
-        booted_ = prepared_ && device_->boot(&error);
-        EXPECT_TRUE(booted_) << error;
-    }
-    ~TestDevice() {
-        device_.reset();
-        std::string command = "rm -rf '" + folder_ + "'";
-        (void)std::system(command.c_str());
-    }
-
-    bool booted() const { return booted_; }
-    platform::Device& device() { return *device_; }
-    // The host path of a device path ("\Program Files\Pomodan\default.menu").
-    std::string hostPath(const std::u16string& devicePath) const {
-        std::string path = folder_ + "/files";
-        for (char16_t c : devicePath) path += c == u'\\' ? '/' : char(c);
-        return path;
-    }
+    explicit TestDevice(int dpi = 96) : ProgramDevice(options(dpi)) { EXPECT_TRUE(booted()) << error(); }
 
     // Runs body as the program's main thread and waits until the device is idle again.
     void run(std::function<void()> body) {
-        pending() = std::move(body);
-        device_->startProcess(sim::Phone::programPath, u"");
-        device_->waitIdle();
+        ProgramDevice::run([body = std::move(body)](HINSTANCE) {
+            if (body) body();
+            return 0;
+        });
     }
 
 private:
-    static std::function<void()>& pending() {
-        static std::function<void()> body;
-        return body;
+    static Options options(int dpi) {
+        Options options;
+        options.program = sim::Phone::programPath;
+        options.resources = pomoResources();
+        options.defaultContent = true;
+        options.dpi = dpi;
+        return options;
     }
-    static int WINAPI entry(HINSTANCE, HINSTANCE, LPWSTR, int) {
-        std::function<void()> body = std::move(pending());
-        if (body) body();
-        return 0;
-    }
-
-    std::string folder_;
-    std::unique_ptr<platform::Device> device_;
-    bool prepared_ = false;
-    bool booted_ = false;
 };
 
 // One tree notification, as data.
