@@ -77,8 +77,8 @@ BOOL initialise(AppCore& core, HWND window) {
 }
 
 // The tree's own keys, consumed before the tree view sees them. Left and Right arrows collapse
-// and expand, 2 and 8 move the selected entry up and down, 4 cuts it and 6 pastes: each key
-// joins this table together with its tree operation.
+// and expand, 2 and 8 move the selected entry up and down, 4 cuts it and 6 pastes; none asks for
+// a confirmation, each operation checks what it needs.
 struct TreeKey {
     UINT virtualKey;
     void (*run)(AppCore&);
@@ -89,7 +89,24 @@ void collapseSelected(AppCore& core) {
 void expandSelected(AppCore& core) {
     if (core.menuTree) core.menuTree->expandOrCollapse(true);
 }
-constexpr std::array<TreeKey, 2> treeKeys{{{VK_LEFT, collapseSelected}, {VK_RIGHT, expandSelected}}};
+void moveSelectedUp(AppCore& core) {
+    if (core.menuTree) core.menuTree->moveUp();
+}
+void cutSelected(AppCore& core) {
+    if (core.menuTree) core.menuTree->cut();
+}
+void pasteAtSelected(AppCore& core) {
+    if (core.menuTree) core.menuTree->paste();
+}
+void moveSelectedDown(AppCore& core) {
+    if (core.menuTree) core.menuTree->moveDown();
+}
+constexpr std::array<TreeKey, 6> treeKeys{{{VK_LEFT, collapseSelected},
+                                           {VK_RIGHT, expandSelected},
+                                           {0x32, moveSelectedUp},
+                                           {0x34, cutSelected},
+                                           {0x36, pasteAtSelected},
+                                           {0x38, moveSelectedDown}}};
 
 bool runTreeKey(AppCore& core, WPARAM virtualKey) {
     for (const TreeKey& key : treeKeys) {

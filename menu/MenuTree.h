@@ -12,6 +12,7 @@
 #include "menu/MenuIcons.h"
 #include "menu/MenuItem.h"
 #include "menu/MenuKey.h"
+#include "menu/ToolCode.h"
 #include "platform/windows.h"
 
 class MenuTree {
@@ -61,6 +62,34 @@ public:
     // The default menu's root, as the last top-level node: "Pomodan" or "Lomodan", and when
     // `full` the editor entry and (right menu, when the phone has it) the contacts entry.
     HTREEITEM createDefaultMenu(bool full, int key);
+
+    // --- Editing the menus (TreeEditing.cpp) ---
+    // Each acts on the selected node (the caret), commits every menu it changed and returns
+    // true when it changed something; without a usable selection it does nothing. The cut node
+    // is never a root, and an edit that deletes or re-creates it or one of its folders clears it.
+    // The menu of the selected node, or NoMenu without a selection.
+    int selectedMenu() const;
+    // A separator, a tool entry, or (into a selected folder, when the phone has the shortcut)
+    // the contacts entry, placed as insertItem places them.
+    bool addSeparator();
+    bool insertTool(ToolCode code);
+    bool addContacts();
+    // The selected entry with its subtree; never a root.
+    bool deleteSelected();
+    // Replaces that menu with a root alone, placed last at the top level.
+    bool deleteAll(int key);
+    // Marks the selected entry (TVIS_CUT) as the one the next paste moves; nothing else changes.
+    bool cut();
+    // A cut node exists and the target is neither it nor inside its subtree.
+    bool canPaste(HTREEITEM target) const;
+    // Moves the cut node to the end of a selected folder, or right after another entry.
+    bool paste();
+    // Swap the selected entry with its previous or next sibling; roots do not move.
+    bool moveUp();
+    bool moveDown();
+    // Exchanges two neighbouring siblings, moving the upper one unless it has children, and
+    // selects the lower or the upper one as it is after the swap.
+    bool swapSiblings(HTREEITEM upper, HTREEITEM lower, bool selectLower);
 
     HTREEITEM root(int key) const { return key == Right || key == Left ? roots[key] : nullptr; }
     HTREEITEM rightRoot() const { return roots[Right]; }
