@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/Actions.h"
+#include "app/EditorCommands.h"
 #include "app/AppCore.h"
 #include "app/KeyCapture.h"
 #include "app/PopupDigitKeys.h"
@@ -130,7 +131,7 @@ LRESULT treeViewProc(AppCore& core, HWND tree, UINT message, WPARAM wParam, LPAR
         SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
         if (hit.flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)) {
             SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(hit.hItem));
-            // The editor's context menu opens here at screenPoint, with the editor commands.
+            showContextMenu(core, screenPoint.x, screenPoint.y);
         }
         break;
     }
@@ -186,10 +187,10 @@ INT_PTR editorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return FALSE;
     }
     case WM_COMMAND:
-        // The editor's commands are carried out here; none is handled yet.
-        return FALSE;
+        return handleCommand(*app, LOWORD(wParam)) ? TRUE : FALSE;
     case WM_INITMENUPOPUP:
-        // The editor's menus are enabled here for the selected entry.
+        // The menu bar's File and Edit, enabled for the selected entry.
+        applyMenuRules(*app, reinterpret_cast<HMENU>(wParam), LOWORD(lParam));
         return TRUE;
     case WM_MENUCHAR: {
         // A digit typed in a popup chooses the entry of the page carrying that number.

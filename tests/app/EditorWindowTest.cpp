@@ -113,10 +113,12 @@ TEST_F(EditorTree, ContextRequestOnANodeSelectsItAndOnEmptySpaceChangesNothing) 
         TreeView_SelectItem(tree, one);
         POINT screen = c.clientPoint;
         ClientToScreen(tree, &screen);
-        SendMessageW(tree, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree), MAKELPARAM(screen.x, screen.y));
+        // Posted, since a request on a node opens the context menu, which waits for a key.
+        PostMessageW(tree, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree), MAKELPARAM(screen.x, screen.y));
         idle();
         EXPECT_EQ(TreeView_GetSelection(tree), c.expectedSelection)
             << "at " << c.clientPoint.x << "," << c.clientPoint.y;
+        if (c.expectedSelection == two) press(VK_TBACK);  // closes the context menu
     }
 }
 

@@ -1,0 +1,157 @@
+#include "app/EditorCommands.h"
+
+#include <array>
+
+#include "app/AppCore.h"
+#include "app/MainWindow.h"
+#include "app/PopupPresenter.h"
+#include "app/ResidentProcess.h"
+#include "dialogs/DialogUtilities.h"
+#include "menu/MenuItem.h"
+#include "menu/MenuTree.h"
+#include "resources/resource.h"
+
+namespace {
+
+HTREEITEM selectedNode(const AppCore& app) {
+    return app.treeView ? TreeView_GetSelection(app.treeView) : nullptr;
+}
+
+// Both deletions ask first, with the exclamation icon; only yes goes ahead.
+bool confirmed(const AppCore& app, UINT textId) {
+    WCHAR text[TextBufferSize];
+    WCHAR caption[TextBufferSize];
+    loadText(text, textId);
+    loadText(caption, IDS_CONFIRM);
+    return MessageBoxW(app.mainWindow, text, caption, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+bool deleteEntry(AppCore& app) {
+    MenuTree* tree = app.menuTree;
+    HTREEITEM node = selectedNode(app);
+    if (!tree || !node || node == tree->rightRoot() || node == tree->leftRoot()) return false;
+    MenuItem* item = tree->itemOf(node);
+    if (!(item && item->kind == Separator) && !confirmed(app, IDS_DELETE_ENTRY)) return true;
+    tree->deleteSelected();
+    return true;
+}
+
+void deleteWholeMenu(AppCore& app) {
+    MenuTree* tree = app.menuTree;
+    HTREEITEM node = selectedNode(app);
+    int key = tree->menuOf(node);
+    if (node && key != NoMenu && confirmed(app, IDS_DELETE_MENU)) tree->deleteAll(key);
+}
+
+struct ToolCommand {
+    UINT command;
+    ToolCode tool;
+};
+constexpr std::array<ToolCommand, 6> toolCommands{{{IDM_INSERT_POWER_OFF, ToolCode::PowerOff},
+                                                   {IDM_INSERT_RESTART, ToolCode::Restart},
+                                                   {IDM_INSERT_BACKLIGHT, ToolCode::ToggleBacklight},
+                                                   {IDM_INSERT_COPY, ToolCode::Copy},
+                                                   {IDM_INSERT_PASTE, ToolCode::Paste},
+                                                   {IDM_INSERT_SHIFT, ToolCode::Shift}}};
+
+void enable(HMENU menu, UINT command, bool enabled) {
+    EnableMenuItem(menu, command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+// What an empty selection grays in the Edit menu; adding a separator, deleting the whole menu and
+// the batch editor are left as they are.
+constexpr std::array<UINT, 16> needSelection{
+    IDM_ADD_SHORTCUT,     IDM_ADD_FOLDER,      IDM_EDIT,           IDM_DELETE,
+    IDM_CUT,              IDM_PASTE,           IDM_MOVE_UP,        IDM_MOVE_DOWN,
+    IDM_INSERT_POWER_OFF, IDM_INSERT_RESTART,  IDM_INSERT_SMS,     IDM_INSERT_BACKLIGHT,
+    IDM_INSERT_CONTACTS,  IDM_INSERT_COPY,     IDM_INSERT_PASTE,   IDM_INSERT_SHIFT};
+
+void applyEditRules(const AppCore& app, HMENU menu) {
+    const MenuTree* tree = app.menuTree;
+    HTREEITEM node = selectedNode(app);
+    if (!tree || !node) {
+        for (UINT command : needSelection) enable(menu, command, false);
+        return;
+    }
+    const MenuItem* item = tree->itemOf(node);
+    bool isRoot = !TreeView_GetParent(app.treeView, node);
+    enable(menu, IDM_EDIT, !(item && item->kind == Separator));
+    enable(menu, IDM_DELETE, !isRoot);
+    enable(menu, IDM_CUT, !isRoot);
+    enable(menu, IDM_MOVE_UP, !isRoot && TreeView_GetPrevSibling(app.treeView, node));
+    enable(menu, IDM_MOVE_DOWN, !isRoot && TreeView_GetNextSibling(app.treeView, node));
+    enable(menu, IDM_PASTE, tree->canPaste(node));
+}
+
+}  // namespace
+
+bool handleCommand(AppCore& app, UINT command) {
+    MenuTree* tree = app.menuTree;
+    if (!tree) return false;  // the editor is going; nothing is left to act on
+    for (const ToolCommand& entry : toolCommands) {
+        if (entry.command == command) {
+            tree->insertTool(entry.tool);
+            return true;
+        }
+    }
+    switch (command) {
+    case IDOK:
+    case IDM_HIDE:
+        ShowWindow(app.mainWindow, SW_HIDE);
+        return true;
+    case IDM_EXIT:
+        closeEditor(app);
+        return true;
+    case IDM_PREVIEW: {
+        int key = tree->selectedMenu();
+        if (key != NoMenu) showPopup(app, false, MenuKey(key));
+        return true;
+    }
+    case IDM_ADD_SEPARATOR:
+        tree->addSeparator();
+        return true;
+    case IDM_DELETE:
+        return deleteEntry(app);
+    case IDM_DELETE_ALL:
+        deleteWholeMenu(app);
+        return true;
+    case IDM_CUT:
+        tree->cut();
+        return true;
+    case IDM_PASTE:
+        tree->paste();
+        return true;
+    case IDM_MOVE_UP:
+        tree->moveUp();
+        return true;
+    case IDM_MOVE_DOWN:
+        tree->moveDown();
+        return true;
+    case IDM_INSERT_CONTACTS:
+        // Handled whether or not there was a folder to take the entry.
+        tree->addContacts();
+        return true;
+    // The commands that open a dialog of their own (options, import, about, add shortcut, add
+    // folder, edit, the new-text-message prompt, the batch editor) come with those dialogs; until
+    // then they fall through as not handled.
+    default:
+        return false;
+    }
+}
+
+void applyMenuRules(AppCore& app, HMENU menu, UINT button) {
+    if (button == IDM_FILE) {
+        const MenuItem* item = app.menuTree ? app.menuTree->itemOf(selectedNode(app)) : nullptr;
+        enable(menu, IDM_IMPORT, item && item->kind == Folder);
+    } else if (button == IDM_EDIT_MENU) {
+        applyEditRules(app, menu);
+    }
+}
+
+void showContextMenu(AppCore& app, int x, int y) {
+    HMENU loaded = LoadMenuW(moduleInstance, MAKEINTRESOURCEW(IDR_EDITOR_MENUBAR));
+    if (!loaded) return;
+    applyMenuRules(app, loaded, IDM_EDIT_MENU);
+    if (HMENU edit = GetSubMenu(loaded, 1)) TrackPopupMenuEx(edit, 0, x, y, app.mainWindow, nullptr);
+    DestroyMenu(loaded);
+}
