@@ -306,7 +306,11 @@ BOOL PatBlt(HDC handle, int x, int y, int width, int height, DWORD rop) {
     return TRUE;
 }
 
-BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop) {
+namespace {
+// What BitBlt and StretchBlt share: a raster operation without a source fills with the pattern;
+// otherwise `copy` draws from the source surface.
+template <typename Copy>
+BOOL blitFrom(HDC destination, HDC source, int x, int y, int width, int height, DWORD rop, Copy copy) {
     uint8_t rop3 = rop3Of(rop);
     bool needSource = raster::ropUsesSource(rop3);
     return withTwo(destination, source, needSource, [&](DeviceContext& to, DeviceContext* from) -> BOOL {
@@ -319,31 +323,30 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
         }
         Surface* sourceSurface = from->surface();
         if (!sourceSurface) return FALSE;
-        raster::blit(*target, to.toSurfaceX(x), to.toSurfaceY(y), width, height, *sourceSurface,
-                     from->toSurfaceX(sourceX), from->toSurfaceY(sourceY), to.clip(), rop3, pattern);
+        copy(*target, to, *sourceSurface, *from, rop3, pattern);
         return TRUE;
     });
+}
+}  // namespace
+
+BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop) {
+    return blitFrom(destination, source, x, y, width, height, rop,
+                    [&](Surface& target, DeviceContext& to, Surface& from, DeviceContext& fromDC, uint8_t rop3,
+                        uint32_t pattern) {
+                        raster::blit(target, to.toSurfaceX(x), to.toSurfaceY(y), width, height, from,
+                                     fromDC.toSurfaceX(sourceX), fromDC.toSurfaceY(sourceY), to.clip(), rop3, pattern);
+                    });
 }
 
 BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, DWORD rop) {
-    uint8_t rop3 = rop3Of(rop);
-    bool needSource = raster::ropUsesSource(rop3);
-    return withTwo(destination, source, needSource, [&](DeviceContext& to, DeviceContext* from) -> BOOL {
-        Surface* target = to.surface();
-        uint32_t pattern;
-        if (!target || !patternFor(to, rop3, pattern)) return TRUE;
-        if (!from) {
-            raster::patternRect(*target, to.toSurface(normalized(x, y, width, height)), to.clip(), rop3, pattern);
-            return TRUE;
-        }
-        Surface* sourceSurface = from->surface();
-        if (!sourceSurface) return FALSE;
-        raster::stretch(*target, to.toSurfaceX(x), to.toSurfaceY(y), width, height, *sourceSurface,
-                        from->toSurfaceX(sourceX), from->toSurfaceY(sourceY), sourceWidth, sourceHeight, to.clip(),
-                        rop3, pattern);
-        return TRUE;
-    });
+    return blitFrom(destination, source, x, y, width, height, rop,
+                    [&](Surface& target, DeviceContext& to, Surface& from, DeviceContext& fromDC, uint8_t rop3,
+                        uint32_t pattern) {
+                        raster::stretch(target, to.toSurfaceX(x), to.toSurfaceY(y), width, height, from,
+                                        fromDC.toSurfaceX(sourceX), fromDC.toSurfaceY(sourceY), sourceWidth,
+                                        sourceHeight, to.clip(), rop3, pattern);
+                    });
 }
 
 BOOL TransparentBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,

@@ -38,25 +38,6 @@ protected:
     HWND editor() { return findWindow(u"Dialog", u"Pomodan"); }
     HWND tray() { return findWindow(u"Tray", u"Tray"); }
     HWND home() { return findWindow(u"DesktopExplorerWindow"); }
-
-    // Log lines from this point on.
-    size_t mark() { return logLines().size(); }
-    std::vector<std::string> linesSince(size_t from) {
-        std::vector<std::string> lines = logLines();
-        return std::vector<std::string>(lines.begin() + std::min(from, lines.size()), lines.end());
-    }
-    bool hasSince(size_t from, std::string_view fragment) {
-        for (const std::string& line : linesSince(from)) {
-            if (line.find(fragment) != std::string::npos) return true;
-        }
-        return false;
-    }
-    // Everything logged since `from`, for a failure message.
-    std::string dumpSince(size_t from) {
-        std::string text;
-        for (const std::string& line : linesSince(from)) text += line + "\n";
-        return text;
-    }
 };
 
 }  // namespace keys_test

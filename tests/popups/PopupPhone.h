@@ -181,22 +181,6 @@ protected:
             for (HTREEITEM c = TreeView_GetChild(tree(), at); c; c = TreeView_GetNextSibling(tree(), c)) stack.push_back(c);
         }
     }
-
-    size_t mark() { return logLines().size(); }
-    std::vector<std::string> linesSince(size_t from) {
-        std::vector<std::string> lines = logLines();
-        return std::vector<std::string>(lines.begin() + std::min(from, lines.size()), lines.end());
-    }
-    bool hasSince(size_t from, std::string_view fragment) {
-        for (const std::string& line : linesSince(from))
-            if (line.find(fragment) != std::string::npos) return true;
-        return false;
-    }
-    std::string dumpSince(size_t from) {
-        std::string text;
-        for (const std::string& line : linesSince(from)) text += line + "\n";
-        return text;
-    }
 };
 
 }  // namespace popup_testing

@@ -3,6 +3,7 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/windows/WindowManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -207,6 +208,25 @@ std::vector<std::string> DeviceFixture::eventsNamed(std::string_view event) {
         }
     }
     return out;
+}
+
+size_t DeviceFixture::mark() { return logLines().size(); }
+
+std::vector<std::string> DeviceFixture::linesSince(size_t from) {
+    std::vector<std::string> lines = logLines();
+    return std::vector<std::string>(lines.begin() + std::min(from, lines.size()), lines.end());
+}
+
+bool DeviceFixture::hasSince(size_t from, std::string_view fragment) {
+    for (const std::string& line : linesSince(from))
+        if (line.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+std::string DeviceFixture::dumpSince(size_t from) {
+    std::string text;
+    for (const std::string& line : linesSince(from)) text += line + "\n";
+    return text;
 }
 
 }  // namespace testing_support

@@ -70,6 +70,11 @@ protected:
     bool logHas(std::string_view fragment);
     // The lines of one event, e.g. eventsNamed("process-exit"), each without its tick.
     std::vector<std::string> eventsNamed(std::string_view event);
+    // Lines logged from a point on: mark() now, then what came after it.
+    size_t mark();
+    std::vector<std::string> linesSince(size_t from);
+    bool hasSince(size_t from, std::string_view fragment);
+    std::string dumpSince(size_t from);  // for a failure message
 
 private:
     std::string folder_;
