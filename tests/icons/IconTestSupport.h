@@ -95,7 +95,6 @@ public:
         onNotify = [](const NMTREEVIEWW& view) {
             if (view.hdr.code == TVN_DELETEITEMW) delete reinterpret_cast<MenuItem*>(view.itemOld.lParam);
         };
-        only = {0xFFFFFFFFu};  // record nothing
     }
     // A node carrying a new MenuItem, with picture `image`.
     HTREEITEM add(HTREEITEM parentNode, const char16_t* caption, const char16_t* target, MenuItemKind kind,

@@ -25,7 +25,6 @@ constexpr const char16_t* LeftFile = u"\\Program Files\\Pomodan\\left.menu";
 class MenuHost {
 public:
     MenuHost() {
-        host.only = {TVN_DELETEITEMW};
         host.onNotify = [this](const NMTREEVIEWW& view) {
             if (view.hdr.code != TVN_DELETEITEMW) return;
             auto* item = reinterpret_cast<MenuItem*>(view.itemOld.lParam);

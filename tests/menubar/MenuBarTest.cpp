@@ -13,7 +13,7 @@ using menus_test::createOwner;
 using menus_test::MenuProgram;
 using menus_test::owner;
 using menus_test::pump;
-using menus_test::Seen;
+using menus_test::RecordedMessage;
 
 namespace {
 
@@ -87,7 +87,7 @@ TEST(MenuBar, EditorBarFromItsResourceOpensFileAndEditAboveTheButtons) {
     // The left soft key: WM_INITMENUPOPUP with the button's command, then File above the button.
     owner().clear();
     program.pressButton(0);
-    std::vector<Seen> inits = owner().messages(WM_INITMENUPOPUP);
+    std::vector<RecordedMessage> inits = owner().messages(WM_INITMENUPOPUP);
     ASSERT_EQ(inits.size(), 1u);
     EXPECT_EQ(inits[0].wParam, reinterpret_cast<WPARAM>(file));
     EXPECT_EQ(LOWORD(inits[0].lParam), IDM_FILE);
@@ -97,7 +97,7 @@ TEST(MenuBar, EditorBarFromItsResourceOpensFileAndEditAboveTheButtons) {
     EXPECT_EQ(shown.left, 0);
     EXPECT_EQ(shown.bottom, 294);
     phone.keys({VK_DOWN, VK_RETURN});
-    std::vector<Seen> commands = owner().messages(WM_COMMAND);
+    std::vector<RecordedMessage> commands = owner().messages(WM_COMMAND);
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(LOWORD(commands[0].wParam), IDM_HIDE);
 
@@ -134,7 +134,7 @@ TEST(MenuBar, PlainButtonsSendTheirCommands) {
         ASSERT_NE(program.bar, nullptr) << "bar " << c.bar;
         owner().clear();
         program.pressButton(c.button);
-        std::vector<Seen> commands = owner().messages(WM_COMMAND);
+        std::vector<RecordedMessage> commands = owner().messages(WM_COMMAND);
         if (c.command) {
             ASSERT_EQ(commands.size(), 1u) << "bar " << c.bar << " button " << c.button;
             EXPECT_EQ(commands[0].wParam, MAKEWPARAM(c.command, 0));
@@ -155,7 +155,7 @@ TEST(MenuBar, DialogBarsOpenTheirEditPopups) {
         ASSERT_NE(program.bar, nullptr);
         owner().clear();
         program.pressButton(1);
-        std::vector<Seen> inits = owner().messages(WM_INITMENUPOPUP);
+        std::vector<RecordedMessage> inits = owner().messages(WM_INITMENUPOPUP);
         ASSERT_EQ(inits.size(), 1u);
         EXPECT_EQ(LOWORD(inits[0].lParam), IDM_EDIT_MENU);
         HMENU popup = reinterpret_cast<HMENU>(inits[0].wParam);
@@ -202,7 +202,7 @@ TEST(MenuBar, BackOverrideReportsPressAndReleaseToTheOwner) {
         program.phone.device().waitIdle();
         program.phone.device().keyEvent(VK_TBACK, false);
         program.phone.device().waitIdle();
-        std::vector<Seen> hotKeys = owner().messages(WM_HOTKEY);
+        std::vector<RecordedMessage> hotKeys = owner().messages(WM_HOTKEY);
         if (c.notified) {
             ASSERT_EQ(hotKeys.size(), 2u);
             EXPECT_EQ(hotKeys[0].wParam, WPARAM(platform::kBackHotKeyId));

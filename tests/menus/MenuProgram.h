@@ -1,12 +1,13 @@
 // A program with the program's resources on a bare device, whose main thread runs test code
 // that may stay inside a modal loop (a tracked popup) while the test presses keys; and an owner
-// window that records what a popup sends it, answering WM_MENUCHAR as the test says.
+// window whose messages from a popup are recorded, answering WM_MENUCHAR as the test says.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,28 +17,16 @@
 #include "platform/windows.h"
 #include "platform/windows/WindowManager.h"
 #include "resources/ResourceImage.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ProgramDevice.h"
 
 namespace menus_test {
 
-struct Seen {
-    UINT message = 0;
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
-    // WM_MEASUREITEM and WM_DRAWITEM: the record's fields.
-    UINT itemId = 0;
-    ULONG_PTR itemData = 0;
-    UINT action = 0;
-    UINT state = 0;
-    RECT rect{};
-    HWND menu = nullptr;
-    SIZE bitmap{};  // the size of the bitmap selected into the drawing context
-};
+using testing_support::RecordedMessage;
 
-// What the owner sees and how it answers; one owner at a time.
+// What the owner receives is recorded by a MessageRecorder on it (made with the owner); how it
+// answers is set here. One owner at a time.
 struct OwnerState {
-    std::mutex lock;
-    std::vector<Seen> seen;
     // Owner-drawn rows: the size they are measured at, and the colours they paint (selected or not).
     UINT rowWidth = 100;
     UINT rowHeight = 20;
@@ -46,21 +35,36 @@ struct OwnerState {
     std::function<void(HWND owner, WPARAM id, LPARAM modifiers)> hotKey;
     std::function<void(HWND owner, UINT_PTR id)> timer;
 
-    std::vector<Seen> messages(UINT message) {
+    void watch(HWND window) {
         std::lock_guard<std::mutex> guard(lock);
-        std::vector<Seen> out;
-        for (const Seen& s : seen)
-            if (s.message == message) out.push_back(s);
-        return out;
+        recorder = std::make_unique<testing_support::MessageRecorder>(
+            window, std::initializer_list<UINT>{WM_INITMENUPOPUP, WM_MEASUREITEM, WM_DRAWITEM, WM_MENUCHAR,
+                                                WM_COMMAND, WM_HOTKEY, WM_KEYDOWN});
     }
-    std::vector<Seen> all() {
+    void stopWatching() {
         std::lock_guard<std::mutex> guard(lock);
-        return seen;
+        recorder.reset();
+    }
+    std::vector<RecordedMessage> messages(UINT message) {
+        std::lock_guard<std::mutex> guard(lock);
+        return recorder ? recorder->messages(message) : std::vector<RecordedMessage>{};
+    }
+    std::vector<RecordedMessage> all() {
+        std::lock_guard<std::mutex> guard(lock);
+        return recorder ? recorder->messages() : std::vector<RecordedMessage>{};
     }
     void clear() {
         std::lock_guard<std::mutex> guard(lock);
-        seen.clear();
+        if (recorder) recorder->clear();
     }
+    // What the owner received since the last clear() is exactly `expected`.
+    ::testing::AssertionResult matches(const std::vector<testing_support::ExpectedMessage>& expected) {
+        return testing_support::compareMessages(all(), expected, true);
+    }
+
+private:
+    std::mutex lock;
+    std::unique_ptr<testing_support::MessageRecorder> recorder;
 };
 
 inline OwnerState& owner() {
@@ -70,44 +74,22 @@ inline OwnerState& owner() {
 
 inline LRESULT CALLBACK ownerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     OwnerState& state = owner();
-    Seen seen{message, wParam, lParam};
     switch (message) {
         case WM_MEASUREITEM: {
             auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-            seen.itemId = measure->itemID;
-            seen.itemData = measure->itemData;
             measure->itemWidth = state.rowWidth;
             measure->itemHeight = state.rowHeight;
-            break;
+            return TRUE;
         }
         case WM_DRAWITEM: {
             auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-            seen.itemId = draw->itemID;
-            seen.itemData = draw->itemData;
-            seen.action = draw->itemAction;
-            seen.state = draw->itemState;
-            seen.rect = draw->rcItem;
-            seen.menu = draw->hwndItem;
-            BITMAP info{};
-            if (GetObjectW(GetCurrentObject(draw->hDC, OBJ_BITMAP), sizeof info, &info))
-                seen.bitmap = SIZE{info.bmWidth, info.bmHeight};
             if (state.rowColour) {
                 HBRUSH brush = CreateSolidBrush(state.rowColour(draw->itemData, draw->itemState & ODS_SELECTED));
                 FillRect(draw->hDC, &draw->rcItem, brush);
                 DeleteObject(brush);
             }
-            break;
+            return TRUE;
         }
-        default: break;
-    }
-    if (message == WM_INITMENUPOPUP || message == WM_MEASUREITEM || message == WM_DRAWITEM ||
-        message == WM_MENUCHAR || message == WM_COMMAND || message == WM_HOTKEY || message == WM_KEYDOWN) {
-        std::lock_guard<std::mutex> guard(state.lock);
-        state.seen.push_back(seen);
-    }
-    switch (message) {
-        case WM_MEASUREITEM:
-        case WM_DRAWITEM: return TRUE;
         case WM_MENUCHAR:
             return state.menuChar ? state.menuChar(WCHAR(LOWORD(wParam)), reinterpret_cast<HMENU>(lParam)) : 0;
         case WM_HOTKEY:
@@ -129,6 +111,7 @@ inline HWND createOwner() {
     RegisterClassW(&description);
     HWND window = CreateWindowExW(0, u"MenuOwner", u"owner", WS_POPUP, 0, 26, 240, 294, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
+    owner().watch(window);
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
     return window;
@@ -146,7 +129,7 @@ inline void pump() {
 class MenuProgram {
 public:
     MenuProgram() {
-        owner().clear();
+        owner().stopWatching();
         owner().rowWidth = 100;
         owner().rowHeight = 20;
         owner().rowColour = nullptr;
@@ -157,6 +140,7 @@ public:
     ~MenuProgram() {
         // Whatever the program still tracks or pumps ends with the device.
         finishWaiting();
+        owner().stopWatching();
     }
 
     bool booted() const { return program_.booted(); }

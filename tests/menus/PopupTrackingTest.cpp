@@ -10,7 +10,9 @@
 using menus_test::createOwner;
 using menus_test::MenuProgram;
 using menus_test::owner;
-using menus_test::Seen;
+using menus_test::RecordedMessage;
+using testing_support::drawItem;
+using testing_support::measureItem;
 
 namespace {
 
@@ -28,36 +30,6 @@ void finish(HWND ownerWindow) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
     DestroyWindow(ownerWindow);
-}
-
-std::string messageName(UINT message) {
-    switch (message) {
-        case WM_INITMENUPOPUP: return "WM_INITMENUPOPUP";
-        case WM_MEASUREITEM: return "WM_MEASUREITEM";
-        case WM_DRAWITEM: return "WM_DRAWITEM";
-        case WM_MENUCHAR: return "WM_MENUCHAR";
-        case WM_COMMAND: return "WM_COMMAND";
-        default: return std::to_string(message);
-    }
-}
-
-// The owner's part of a popup, written as data: message, item data, action, state.
-struct Step {
-    UINT message;
-    ULONG_PTR itemData = 0;
-    UINT action = 0;
-    UINT state = 0;
-};
-
-::testing::AssertionResult sameSteps(const std::vector<Seen>& seen, const std::vector<Step>& expected) {
-    auto describe = [](UINT m, ULONG_PTR d, UINT a, UINT s) {
-        return messageName(m) + "(" + std::to_string(d) + "," + std::to_string(a) + "," + std::to_string(s) + ")";
-    };
-    std::string got, want;
-    for (const Seen& s : seen) got += describe(s.message, s.message == WM_INITMENUPOPUP ? 0 : s.itemData, s.action, s.state) + " ";
-    for (const Step& s : expected) want += describe(s.message, s.itemData, s.action, s.state) + " ";
-    if (got == want) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got  " << got << "\nwant " << want;
 }
 
 int countColour(MenuProgram& phone, RECT area, COLORREF colour) {
@@ -87,25 +59,27 @@ TEST(PopupTracking, OwnerMeasuresEachRowOnceAndDrawsIntoAPictureOfTheWholePopup)
         return 0;
     });
     ASSERT_FALSE(phone.finished());
-    std::vector<Seen> opening = owner().all();
-    EXPECT_TRUE(sameSteps(opening, {{WM_INITMENUPOPUP},
-                                    {WM_MEASUREITEM, 101},
-                                    {WM_MEASUREITEM, 102},
-                                    {WM_MEASUREITEM, 103},
-                                    {WM_DRAWITEM, 101, ODA_DRAWENTIRE, ODS_SELECTED},
-                                    {WM_DRAWITEM, 102, ODA_DRAWENTIRE, 0},
-                                    {WM_DRAWITEM, 103, ODA_DRAWENTIRE, 0}}));
+    std::vector<RecordedMessage> opening = owner().all();
+    EXPECT_TRUE(testing_support::compareMessages(opening,
+                                                 {{WM_INITMENUPOPUP},
+                                                  measureItem(101),
+                                                  measureItem(102),
+                                                  measureItem(103),
+                                                  drawItem(101, ODA_DRAWENTIRE, ODS_SELECTED),
+                                                  drawItem(102, ODA_DRAWENTIRE, 0),
+                                                  drawItem(103, ODA_DRAWENTIRE, 0)},
+                                                 true));
     ASSERT_EQ(opening.size(), 7u);
     EXPECT_EQ(opening[0].wParam, reinterpret_cast<WPARAM>(menu));
     EXPECT_EQ(opening[0].lParam, MAKELPARAM(0, FALSE));
     for (int i = 0; i < 3; ++i) {
-        const Seen& draw = opening[size_t(4 + i)];
+        const testing_support::MessageFields& draw = opening[size_t(4 + i)].fields;
         EXPECT_EQ(draw.itemId, UINT(i + 1));
-        EXPECT_EQ(draw.menu, reinterpret_cast<HWND>(menu));
-        EXPECT_EQ(draw.rect.left, 0);
-        EXPECT_EQ(draw.rect.top, 20 * i);
-        EXPECT_EQ(draw.rect.right, 100);
-        EXPECT_EQ(draw.rect.bottom, 20 * i + 20);
+        EXPECT_EQ(draw.itemWindow, reinterpret_cast<HWND>(menu));
+        EXPECT_EQ(draw.itemRect.left, 0);
+        EXPECT_EQ(draw.itemRect.top, 20 * i);
+        EXPECT_EQ(draw.itemRect.right, 100);
+        EXPECT_EQ(draw.itemRect.bottom, 20 * i + 20);
         EXPECT_EQ(draw.bitmap.cx, 100);  // the whole popup
         EXPECT_EQ(draw.bitmap.cy, 60);
     }
@@ -121,7 +95,7 @@ TEST(PopupTracking, OwnerMeasuresEachRowOnceAndDrawsIntoAPictureOfTheWholePopup)
 
     owner().clear();
     phone.press(VK_DOWN);
-    EXPECT_TRUE(sameSteps(owner().all(), {{WM_DRAWITEM, 101, ODA_SELECT, 0}, {WM_DRAWITEM, 102, ODA_SELECT, ODS_SELECTED}}));
+    EXPECT_TRUE(owner().matches({drawItem(101, ODA_SELECT, 0), drawItem(102, ODA_SELECT, ODS_SELECTED)}));
     owner().clear();
     phone.press(VK_RETURN);
     ASSERT_TRUE(phone.finished());
@@ -163,7 +137,7 @@ TEST(PopupTracking, ResultAndCommandFollowTheFlags) {
         phone.keys(c.keys);
         ASSERT_TRUE(phone.finished()) << "flags " << c.flags;
         EXPECT_EQ(result, c.result) << "flags " << c.flags;
-        std::vector<Seen> commands = owner().messages(WM_COMMAND);
+        std::vector<RecordedMessage> commands = owner().messages(WM_COMMAND);
         if (c.command) {
             ASSERT_EQ(commands.size(), 1u) << "flags " << c.flags;
             EXPECT_EQ(commands[0].wParam, MAKEWPARAM(c.command, 0));
@@ -256,7 +230,7 @@ TEST(PopupTracking, KeysMoveOpenPickAndLeave) {
         ASSERT_TRUE(phone.finished()) << "case with result " << c.result;
         EXPECT_EQ(result, c.result);
         // Each level was prepared by the owner first; the sub-menu with its position in its parent.
-        for (const Seen& init : owner().messages(WM_INITMENUPOPUP)) {
+        for (const RecordedMessage& init : owner().messages(WM_INITMENUPOPUP)) {
             if (init.wParam == reinterpret_cast<WPARAM>(sub)) EXPECT_EQ(init.lParam, MAKELPARAM(4, FALSE));
         }
     }
@@ -341,7 +315,7 @@ TEST(PopupTracking, CharacterKeysAskTheOwner) {
         phone.keys(c.keys);
         ASSERT_TRUE(phone.finished()) << "expected " << c.result;
         EXPECT_EQ(result, c.result);
-        std::vector<Seen> chars = owner().messages(WM_MENUCHAR);
+        std::vector<RecordedMessage> chars = owner().messages(WM_MENUCHAR);
         ASSERT_FALSE(chars.empty());
         EXPECT_EQ(HIWORD(chars[0].wParam), MF_POPUP);
         EXPECT_EQ(chars[0].lParam, reinterpret_cast<LPARAM>(menu));
@@ -439,9 +413,9 @@ TEST(PopupTracking, APopupTallerThanTheScreenScrollsToTheSelection) {
     ASSERT_NE(popup, nullptr);
     RECT place = phone.rectOf(popup);
     EXPECT_EQ(place.bottom - place.top, 320);
-    std::vector<Seen> draws = owner().messages(WM_DRAWITEM);
+    std::vector<RecordedMessage> draws = owner().messages(WM_DRAWITEM);
     ASSERT_FALSE(draws.empty());
-    EXPECT_EQ(draws[0].bitmap.cy, 600);  // the picture holds every row
+    EXPECT_EQ(draws[0].fields.bitmap.cy, 600);  // the picture holds every row
     // Row 1 lies at y 20..40 (row 0 is under the title bar).
     phone.press(VK_DOWN);
     EXPECT_EQ(phone.pixel(50, 30), selected);

@@ -2,14 +2,21 @@
 // the window keeps working, and a wrong expectation fails with a readable table.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/support/DeviceFixture.h"
 #include "tests/support/MessageRecorder.h"
 
 namespace {
 
+using testing_support::compareMessages;
 using testing_support::DeviceFixture;
+using testing_support::drawItem;
 using testing_support::ExpectedMessage;
 using testing_support::MessageRecorder;
+using testing_support::optional;
+using testing_support::RecordedMessage;
+using testing_support::treeNotice;
 
 class Recorder : public DeviceFixture {};
 
@@ -40,6 +47,88 @@ TEST_F(Recorder, RecordsInOrderAndPassesMessagesOn) {
     idle();
     EXPECT_TRUE(closing.matches({{WM_CLOSE, 0, 0}, {WM_DESTROY}, {WM_NCDESTROY}}));
     EXPECT_FALSE(IsWindow(window));
+}
+
+// The comparison on its own, on sequences written by hand.
+RecordedMessage plain(UINT message, WPARAM wParam = 0) { return {message, wParam, 0, {}}; }
+
+RecordedMessage deleted(HTREEITEM item, LPARAM param) {
+    RecordedMessage out{WM_NOTIFY, 1007, 0, {}};
+    out.fields.code = TVN_DELETEITEMW;
+    out.fields.oldItem = item;
+    out.fields.oldParam = param;
+    return out;
+}
+
+RecordedMessage drawn(ULONG_PTR data, UINT action, UINT state) {
+    RecordedMessage out{WM_DRAWITEM, 0, 0, {}};
+    out.fields.itemData = data;
+    out.fields.itemAction = action;
+    out.fields.itemState = state;
+    return out;
+}
+
+TEST(MessageComparison, OptionalMessagesMayBeAbsentAndNothingElseIsForgiven) {
+    const UINT A = WM_USER + 1, B = WM_USER + 2, C = WM_USER + 3;
+    HTREEITEM node = reinterpret_cast<HTREEITEM>(uintptr_t(0x40));
+    struct Case {
+        const char* name;
+        std::vector<RecordedMessage> got;
+        std::vector<ExpectedMessage> expected;
+        bool exactly;   // matches()
+        bool inOrder;   // contains()
+    };
+    const Case cases[] = {
+        {"the same", {plain(A), plain(B), plain(C)}, {A, B, C}, true, true},
+        {"an optional one present", {plain(A), plain(B), plain(C)}, {A, optional(B), C}, true, true},
+        {"an optional one absent", {plain(A), plain(C)}, {A, optional(B), C}, true, true},
+        {"an optional one with other parameters is an extra message",
+         {plain(A), plain(B, 2), plain(C)}, {A, optional({B, 1}), C}, false, true},
+        {"an optional one before the same required one", {plain(A)}, {optional(A), A}, true, true},
+        {"only optional ones, nothing received", {}, {optional(A), optional(B)}, true, true},
+        {"an optional one does not stand for a required one", {plain(A), plain(C)}, {A, B, optional(C)}, false,
+         false},
+        {"another order", {plain(A), plain(B)}, {B, A}, false, false},
+        {"one missing at the end", {plain(A)}, {A, B}, false, false},
+        {"one more received", {plain(A), plain(B)}, {A}, false, true},
+        {"nothing expected, something received", {plain(A)}, {}, false, true},
+        {"a tree notice's fields", {deleted(node, 5)}, {treeNotice(TVN_DELETEITEMW, 0, node, 5, nullptr, 0)}, true,
+         true},
+        {"a tree notice with other item data", {deleted(node, 5)},
+         {treeNotice(TVN_DELETEITEMW, 0, node, 6, nullptr, 0)}, false, false},
+        {"a tree notice for another node", {deleted(node, 5)},
+         {treeNotice(TVN_DELETEITEMW, 0, nullptr, 5, nullptr, 0)}, false, false},
+        {"a drawn entry's state", {drawn(101, ODA_SELECT, ODS_SELECTED)}, {drawItem(101, ODA_SELECT, 0)}, false,
+         false},
+        {"a drawn entry", {drawn(101, ODA_SELECT, ODS_SELECTED)}, {drawItem(101, ODA_SELECT, ODS_SELECTED)}, true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(bool(compareMessages(c.got, c.expected, true)), c.exactly);
+        EXPECT_EQ(bool(compareMessages(c.got, c.expected, false)), c.inOrder);
+    }
+}
+
+TEST(MessageComparison, TheFailureShowsBothSequencesWithTheOptionalOnesMarked) {
+    const UINT A = WM_USER + 1, B = WM_USER + 2, C = WM_USER + 3;
+    ::testing::AssertionResult result =
+        compareMessages({plain(A), plain(C, 4)}, {A, optional(B), {C, 5}}, true);
+    ASSERT_FALSE(result);
+    std::string table = result.message();
+    EXPECT_NE(table.find("WM_USER+2 * * (optional)"), std::string::npos) << table;
+    EXPECT_NE(table.find("(absent)"), std::string::npos) << table;
+    EXPECT_NE(table.find("! "), std::string::npos) << table;
+    EXPECT_NE(table.find("WM_USER+3 0x5 *"), std::string::npos) << table;
+    EXPECT_NE(table.find("WM_USER+3 0x4 0x0"), std::string::npos) << table;
+
+    HTREEITEM node = reinterpret_cast<HTREEITEM>(uintptr_t(0x40));
+    result = compareMessages({deleted(node, 5)}, {treeNotice(TVN_DELETEITEMW, 0, node, 6, nullptr, 0)}, false);
+    ASSERT_FALSE(result);
+    table = result.message();
+    EXPECT_NE(table.find("missing from the sequence"), std::string::npos) << table;
+    EXPECT_NE(table.find("TVN_DELETEITEMW action 0 old 0x40/6"), std::string::npos) << table;
+    EXPECT_NE(table.find("TVN_DELETEITEMW action 0 old 0x40/5"), std::string::npos) << table;
 }
 
 }  // namespace

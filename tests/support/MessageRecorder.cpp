@@ -15,12 +15,12 @@ std::map<HWND, MessageRecorder*>& recorders() {
     return map;
 }
 
-struct MessageName {
-    UINT message;
+struct Name {
+    UINT number;
     const char* name;
 };
 
-constexpr MessageName messageNames[] = {
+constexpr Name messageNames[] = {
     {WM_CREATE, "WM_CREATE"},           {WM_DESTROY, "WM_DESTROY"},
     {WM_MOVE, "WM_MOVE"},               {WM_SIZE, "WM_SIZE"},
     {WM_ACTIVATE, "WM_ACTIVATE"},       {WM_SETFOCUS, "WM_SETFOCUS"},
@@ -38,12 +38,36 @@ constexpr MessageName messageNames[] = {
     {WM_KEYUP, "WM_KEYUP"},             {WM_CHAR, "WM_CHAR"},
     {WM_INITDIALOG, "WM_INITDIALOG"},   {WM_COMMAND, "WM_COMMAND"},
     {WM_TIMER, "WM_TIMER"},             {WM_INITMENUPOPUP, "WM_INITMENUPOPUP"},
-    {WM_HOTKEY, "WM_HOTKEY"},
+    {WM_HOTKEY, "WM_HOTKEY"},           {WM_MEASUREITEM, "WM_MEASUREITEM"},
+    {WM_DRAWITEM, "WM_DRAWITEM"},       {WM_MENUCHAR, "WM_MENUCHAR"},
+    {WM_CANCELMODE, "WM_CANCELMODE"},   {WM_CONTEXTMENU, "WM_CONTEXTMENU"},
 };
 
+constexpr Name treeNoticeNames[] = {
+    {TVN_SELCHANGINGW, "TVN_SELCHANGINGW"},     {TVN_SELCHANGEDW, "TVN_SELCHANGEDW"},
+    {TVN_GETDISPINFOW, "TVN_GETDISPINFOW"},     {TVN_SETDISPINFOW, "TVN_SETDISPINFOW"},
+    {TVN_ITEMEXPANDINGW, "TVN_ITEMEXPANDINGW"}, {TVN_ITEMEXPANDEDW, "TVN_ITEMEXPANDEDW"},
+    {TVN_BEGINDRAGW, "TVN_BEGINDRAGW"},         {TVN_BEGINRDRAGW, "TVN_BEGINRDRAGW"},
+    {TVN_DELETEITEMW, "TVN_DELETEITEMW"},       {TVN_BEGINLABELEDITW, "TVN_BEGINLABELEDITW"},
+    {TVN_ENDLABELEDITW, "TVN_ENDLABELEDITW"},   {TVN_KEYDOWN, "TVN_KEYDOWN"},
+};
+
+// A tree view's notifications lie in the hundred codes from TVN_FIRST down.
+bool isTreeNotice(UINT code) { return code <= TVN_FIRST && code > TVN_FIRST - 100; }
+bool isOwnerItem(UINT message) { return message == WM_MEASUREITEM || message == WM_DRAWITEM; }
+
+template <typename T>
+bool same(const std::optional<T>& want, const T& got) {
+    return !want || *want == got;
+}
+
 bool fits(const RecordedMessage& got, const ExpectedMessage& want) {
-    return got.message == want.message && (!want.wParam || *want.wParam == got.wParam) &&
-           (!want.lParam || *want.lParam == got.lParam);
+    const MessageFields& f = got.fields;
+    return got.message == want.message && same(want.wParam, got.wParam) && same(want.lParam, got.lParam) &&
+           same(want.code, f.code) && same(want.action, f.action) && same(want.oldItem, f.oldItem) &&
+           same(want.oldParam, f.oldParam) && same(want.newItem, f.newItem) && same(want.newParam, f.newParam) &&
+           same(want.itemData, f.itemData) && same(want.itemAction, f.itemAction) &&
+           same(want.itemState, f.itemState);
 }
 
 std::string hex(uintptr_t value) {
@@ -52,19 +76,163 @@ std::string hex(uintptr_t value) {
     return text;
 }
 
-std::string show(const RecordedMessage& message) {
-    return MessageRecorder::nameOf(message.message) + " " + hex(message.wParam) + " " +
-           hex(uintptr_t(message.lParam));
+template <typename T>
+std::string hexOr(const std::optional<T>& value) {
+    return value ? hex(uintptr_t(*value)) : "*";
+}
+template <typename T>
+std::string numberOr(const std::optional<T>& value) {
+    return value ? std::to_string(*value) : "*";
 }
 
-std::string show(const ExpectedMessage& message) {
-    return MessageRecorder::nameOf(message.message) + " " + (message.wParam ? hex(*message.wParam) : "*") + " " +
-           (message.lParam ? hex(uintptr_t(*message.lParam)) : "*");
+std::string noticeName(UINT code) {
+    for (const Name& known : treeNoticeNames)
+        if (known.number == code) return known.name;
+    return "code " + std::to_string(int(code));
+}
+
+std::string show(const RecordedMessage& m) {
+    const MessageFields& f = m.fields;
+    if (m.message == WM_NOTIFY && isTreeNotice(f.code))
+        return "WM_NOTIFY " + noticeName(f.code) + " action " + std::to_string(f.action) + " old " +
+               hex(uintptr_t(f.oldItem)) + "/" + std::to_string(f.oldParam) + " new " + hex(uintptr_t(f.newItem)) +
+               "/" + std::to_string(f.newParam);
+    if (m.message == WM_NOTIFY) return "WM_NOTIFY " + noticeName(f.code);
+    if (isOwnerItem(m.message))
+        return MessageRecorder::nameOf(m.message) + " data " + std::to_string(f.itemData) + " action " +
+               std::to_string(f.itemAction) + " state " + std::to_string(f.itemState);
+    return MessageRecorder::nameOf(m.message) + " " + hex(m.wParam) + " " + hex(uintptr_t(m.lParam));
+}
+
+std::string show(const ExpectedMessage& m) {
+    std::string out;
+    if (m.message == WM_NOTIFY && (m.code || m.action || m.oldItem || m.newItem)) {
+        out = "WM_NOTIFY " + (m.code ? noticeName(*m.code) : std::string("*"));
+        if (m.action || m.oldItem || m.oldParam || m.newItem || m.newParam)
+            out += " action " + numberOr(m.action) + " old " + hexOr(m.oldItem) + "/" + numberOr(m.oldParam) +
+                   " new " + hexOr(m.newItem) + "/" + numberOr(m.newParam);
+    } else if (isOwnerItem(m.message) && (m.itemData || m.itemAction || m.itemState)) {
+        out = MessageRecorder::nameOf(m.message) + " data " + numberOr(m.itemData) + " action " +
+              numberOr(m.itemAction) + " state " + numberOr(m.itemState);
+    } else {
+        out = MessageRecorder::nameOf(m.message) + " " + hexOr(m.wParam) + " " + hexOr(m.lParam);
+    }
+    return m.optional ? out + " (optional)" : out;
+}
+
+// Can expected[i..] be found in got[j..]? Exactly: every recorded message is matched; else
+// recorded ones may be passed over. Optional expectations may be passed over in both.
+class Search {
+public:
+    Search(const std::vector<RecordedMessage>& got, const std::vector<ExpectedMessage>& expected, bool exactly)
+        : got_(got), expected_(expected), exactly_(exactly),
+          known_((expected.size() + 1) * (got.size() + 1), Unknown) {}
+
+    bool from(size_t i, size_t j) {
+        char& known = known_[i * (got_.size() + 1) + j];
+        if (known != Unknown) return known == Yes;
+        bool found;
+        if (i == expected_.size()) {
+            found = !exactly_ || j == got_.size();
+        } else {
+            found = (j < got_.size() && fits(got_[j], expected_[i]) && from(i + 1, j + 1)) ||
+                    (expected_[i].optional && from(i + 1, j)) || (!exactly_ && j < got_.size() && from(i, j + 1));
+        }
+        known = found ? Yes : No;
+        return found;
+    }
+
+private:
+    enum : char { Unknown, Yes, No };
+    const std::vector<RecordedMessage>& got_;
+    const std::vector<ExpectedMessage>& expected_;
+    bool exactly_;
+    std::vector<char> known_;
+};
+
+// Both sequences side by side, paired the simple way (each expectation takes the next recorded
+// message that fits it, an optional one that does not fit is shown as absent): "!" marks the rows
+// where they part.
+std::string table(const std::vector<RecordedMessage>& got, const std::vector<ExpectedMessage>& expected,
+                  bool exactly, std::string* firstMissing) {
+    std::string out = "\n  #   expected                                          received\n";
+    size_t i = 0, j = 0, row = 0;
+    auto line = [&](bool good, const std::string& want, const std::string& have) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%3zu", row++);
+        std::string left = want;
+        left.resize(std::max<size_t>(left.size(), 48), ' ');
+        out += std::string(good ? "  " : "! ") + number + " " + left + "  " + have + "\n";
+    };
+    while (i < expected.size() || j < got.size()) {
+        if (i < expected.size() && j < got.size() && fits(got[j], expected[i])) {
+            line(true, show(expected[i++]), show(got[j++]));
+        } else if (i < expected.size() && expected[i].optional) {
+            line(true, show(expected[i++]), "(absent)");
+        } else if (!exactly && j < got.size()) {
+            line(true, "", show(got[j++]));
+        } else {
+            if (i < expected.size() && firstMissing && firstMissing->empty()) *firstMissing = show(expected[i]);
+            line(false, i < expected.size() ? show(expected[i]) : "-", j < got.size() ? show(got[j]) : "-");
+            if (i < expected.size()) ++i;
+            if (exactly && j < got.size()) ++j;
+        }
+    }
+    return out;
 }
 
 }  // namespace
 
-MessageRecorder::MessageRecorder(HWND window, std::initializer_list<UINT> only) : window_(window), only_(only) {
+ExpectedMessage optional(ExpectedMessage message) {
+    message.optional = true;
+    return message;
+}
+
+ExpectedMessage treeNotice(UINT code, UINT action, HTREEITEM oldItem, LPARAM oldParam, HTREEITEM newItem,
+                           LPARAM newParam) {
+    ExpectedMessage out(WM_NOTIFY);
+    out.code = code;
+    out.action = action;
+    out.oldItem = oldItem;
+    out.oldParam = oldParam;
+    out.newItem = newItem;
+    out.newParam = newParam;
+    return out;
+}
+
+ExpectedMessage notice(UINT code) {
+    ExpectedMessage out(WM_NOTIFY);
+    out.code = code;
+    return out;
+}
+
+ExpectedMessage measureItem(ULONG_PTR itemData) {
+    ExpectedMessage out(WM_MEASUREITEM);
+    out.itemData = itemData;
+    return out;
+}
+
+ExpectedMessage drawItem(ULONG_PTR itemData, UINT action, UINT state) {
+    ExpectedMessage out(WM_DRAWITEM);
+    out.itemData = itemData;
+    out.itemAction = action;
+    out.itemState = state;
+    return out;
+}
+
+::testing::AssertionResult compareMessages(const std::vector<RecordedMessage>& got,
+                                           const std::vector<ExpectedMessage>& expected, bool exactly) {
+    if (Search(got, expected, exactly).from(0, 0)) return ::testing::AssertionSuccess();
+    std::string missing;
+    std::string shown = table(got, expected, exactly, &missing);
+    if (exactly) return ::testing::AssertionFailure() << "the window received another sequence:" << shown;
+    return ::testing::AssertionFailure() << "missing from the sequence, in order: "
+                                         << (missing.empty() ? "(see the table)" : missing) << shown;
+}
+
+MessageRecorder::MessageRecorder(HWND window, std::initializer_list<UINT> only,
+                                 std::initializer_list<UINT> notifications)
+    : window_(window), only_(only), notifications_(notifications) {
     {
         std::lock_guard<std::mutex> guard(recordersMutex);
         recorders()[window_] = this;
@@ -84,6 +252,13 @@ MessageRecorder::~MessageRecorder() {
     if (it != recorders().end() && it->second == this) recorders().erase(it);
 }
 
+bool MessageRecorder::keeps(UINT message, LPARAM lParam) const {
+    if (!only_.empty() && std::find(only_.begin(), only_.end(), message) == only_.end()) return false;
+    if (message != WM_NOTIFY || notifications_.empty() || !lParam) return true;
+    UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+    return std::find(notifications_.begin(), notifications_.end(), code) != notifications_.end();
+}
+
 LRESULT CALLBACK MessageRecorder::recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     MessageRecorder* recorder = nullptr;
     {
@@ -93,12 +268,40 @@ LRESULT CALLBACK MessageRecorder::recordingProc(HWND window, UINT message, WPARA
     }
     if (!recorder) return DefWindowProcW(window, message, wParam, lParam);
     WNDPROC previous = recorder->previous_;
-    {
-        std::lock_guard<std::mutex> guard(recorder->mutex_);
-        if (recorder->only_.empty() ||
-            std::find(recorder->only_.begin(), recorder->only_.end(), message) != recorder->only_.end()) {
-            recorder->messages_.push_back({message, wParam, lParam});
+    if (recorder->keeps(message, lParam)) {
+        RecordedMessage seen{message, wParam, lParam, {}};
+        MessageFields& f = seen.fields;
+        if (message == WM_NOTIFY && lParam) {
+            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            f.code = header->code;
+            f.from = header->hwndFrom;
+            f.fromId = header->idFrom;
+            if (isTreeNotice(f.code)) {
+                const auto* view = reinterpret_cast<const NMTREEVIEWW*>(lParam);
+                f.action = view->action;
+                f.oldItem = view->itemOld.hItem;
+                f.oldParam = view->itemOld.lParam;
+                f.newItem = view->itemNew.hItem;
+                f.newParam = view->itemNew.lParam;
+            }
+        } else if (message == WM_MEASUREITEM && lParam) {
+            const auto* measure = reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam);
+            f.itemId = measure->itemID;
+            f.itemData = measure->itemData;
+        } else if (message == WM_DRAWITEM && lParam) {
+            const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            f.itemId = draw->itemID;
+            f.itemData = draw->itemData;
+            f.itemAction = draw->itemAction;
+            f.itemState = draw->itemState;
+            f.itemRect = draw->rcItem;
+            f.itemWindow = draw->hwndItem;
+            BITMAP info{};
+            if (GetObjectW(GetCurrentObject(draw->hDC, OBJ_BITMAP), sizeof info, &info))
+                f.bitmap = SIZE{info.bmWidth, info.bmHeight};
         }
+        std::lock_guard<std::mutex> guard(recorder->mutex_);
+        recorder->messages_.push_back(seen);
     }
     return CallWindowProcW(previous, window, message, wParam, lParam);
 }
@@ -108,52 +311,33 @@ std::vector<RecordedMessage> MessageRecorder::messages() const {
     return messages_;
 }
 
+std::vector<RecordedMessage> MessageRecorder::messages(UINT message) const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    std::vector<RecordedMessage> out;
+    for (const RecordedMessage& m : messages_)
+        if (m.message == message) out.push_back(m);
+    return out;
+}
+
 void MessageRecorder::clear() {
     std::lock_guard<std::mutex> guard(mutex_);
     messages_.clear();
 }
 
 std::string MessageRecorder::nameOf(UINT message) {
-    for (const MessageName& known : messageNames) {
-        if (known.message == message) return known.name;
+    for (const Name& known : messageNames) {
+        if (known.number == message) return known.name;
     }
     if (message >= WM_USER) return "WM_USER+" + std::to_string(message - WM_USER);
     return hex(message);
 }
 
-std::string MessageRecorder::describe(const std::vector<ExpectedMessage>& expected) const {
-    std::vector<RecordedMessage> got = messages();
-    std::string out = "\n  #   expected                              received\n";
-    size_t rows = std::max(got.size(), expected.size());
-    for (size_t i = 0; i < rows; ++i) {
-        std::string want = i < expected.size() ? show(expected[i]) : "-";
-        std::string have = i < got.size() ? show(got[i]) : "-";
-        bool same = i < expected.size() && i < got.size() && fits(got[i], expected[i]);
-        char number[8];
-        std::snprintf(number, sizeof number, "%3zu", i);
-        want.resize(std::max<size_t>(want.size(), 36), ' ');
-        out += std::string(same ? "  " : "! ") + number + " " + want + "  " + have + "\n";
-    }
-    return out;
-}
-
 ::testing::AssertionResult MessageRecorder::matches(const std::vector<ExpectedMessage>& expected) const {
-    std::vector<RecordedMessage> got = messages();
-    bool same = got.size() == expected.size();
-    for (size_t i = 0; same && i < got.size(); ++i) same = fits(got[i], expected[i]);
-    if (same) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the window received another sequence:" << describe(expected);
+    return compareMessages(messages(), expected, true);
 }
 
 ::testing::AssertionResult MessageRecorder::contains(const std::vector<ExpectedMessage>& expected) const {
-    std::vector<RecordedMessage> got = messages();
-    size_t next = 0;
-    for (const RecordedMessage& message : got) {
-        if (next < expected.size() && fits(message, expected[next])) ++next;
-    }
-    if (next == expected.size()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "missing from the sequence, in order: " << show(expected[next])
-                                         << describe(expected);
+    return compareMessages(messages(), expected, false);
 }
 
 }  // namespace testing_support

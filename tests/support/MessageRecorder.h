@@ -3,7 +3,13 @@
 //
 //     MessageRecorder recorder(editor, {WM_SHOWWINDOW, WM_ACTIVATE});   // only these are kept
 //     ...act, idle...
-//     EXPECT_TRUE(recorder.matches({{WM_SHOWWINDOW, FALSE}, {WM_ACTIVATE}}));
+//     EXPECT_TRUE(recorder.matches({{WM_SHOWWINDOW, FALSE}, optional({WM_ACTIVATE})}));
+//
+// A message whose parameters point at a record (WM_NOTIFY from a tree view, WM_MEASUREITEM,
+// WM_DRAWITEM) has the record's fields copied while it is delivered, since the record is gone
+// once the sender returns; the expectation names them with treeNotice(), measureItem() and
+// drawItem(). A message marked optional() is one the phone may or may not send: when it is
+// absent the comparison skips it.
 //
 // The recorder subclasses the window through GWL_WNDPROC (any thread may) and puts the old
 // procedure back when it goes, if nobody subclassed the window after it.
@@ -21,31 +27,84 @@
 
 namespace testing_support {
 
+// The fields of the record a message pointed at, as they were when it was delivered.
+struct MessageFields {
+    // WM_NOTIFY: the header; for a tree view's notification also its NMTREEVIEWW.
+    UINT code = 0;
+    HWND from = nullptr;
+    UINT_PTR fromId = 0;
+    UINT action = 0;
+    HTREEITEM oldItem = nullptr;
+    LPARAM oldParam = 0;
+    HTREEITEM newItem = nullptr;
+    LPARAM newParam = 0;
+    // WM_MEASUREITEM and WM_DRAWITEM.
+    UINT itemId = 0;
+    ULONG_PTR itemData = 0;
+    UINT itemAction = 0;
+    UINT itemState = 0;
+    RECT itemRect{};
+    HWND itemWindow = nullptr;
+    SIZE bitmap{};  // the bitmap selected into the drawing context
+};
+
 struct RecordedMessage {
     UINT message = 0;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
+    MessageFields fields;
 };
 
 struct ExpectedMessage {
     UINT message = 0;
     std::optional<WPARAM> wParam;  // unset: any
     std::optional<LPARAM> lParam;  // unset: any
+    bool optional = false;         // may be absent
+
+    // Record fields, checked when set.
+    std::optional<UINT> code;
+    std::optional<UINT> action;
+    std::optional<HTREEITEM> oldItem;
+    std::optional<LPARAM> oldParam;
+    std::optional<HTREEITEM> newItem;
+    std::optional<LPARAM> newParam;
+    std::optional<ULONG_PTR> itemData;
+    std::optional<UINT> itemAction;
+    std::optional<UINT> itemState;
 
     ExpectedMessage(UINT m) : message(m) {}
     ExpectedMessage(UINT m, WPARAM w) : message(m), wParam(w) {}
     ExpectedMessage(UINT m, WPARAM w, LPARAM l) : message(m), wParam(w), lParam(l) {}
 };
 
+// A message the phone may or may not send at this place.
+ExpectedMessage optional(ExpectedMessage message);
+// WM_NOTIFY with a tree view's notification: its code, action and both items with their data.
+ExpectedMessage treeNotice(UINT code, UINT action, HTREEITEM oldItem, LPARAM oldParam, HTREEITEM newItem,
+                           LPARAM newParam);
+// WM_NOTIFY with this code, whatever else it carries.
+ExpectedMessage notice(UINT code);
+// An owner-drawn entry being measured, and drawn.
+ExpectedMessage measureItem(ULONG_PTR itemData);
+ExpectedMessage drawItem(ULONG_PTR itemData, UINT action, UINT state);
+
+// Does `got` hold `expected` (exactly: nothing else; or in order with others in between)?
+// Optional expectations may be missing. The failure shows both sequences side by side.
+::testing::AssertionResult compareMessages(const std::vector<RecordedMessage>& got,
+                                           const std::vector<ExpectedMessage>& expected, bool exactly);
+
 class MessageRecorder {
 public:
-    // Records every message, or only those in `only`.
-    explicit MessageRecorder(HWND window, std::initializer_list<UINT> only = {});
+    // Records every message, or only those in `only`; of WM_NOTIFY, only the codes in
+    // `notifications` when some are given.
+    explicit MessageRecorder(HWND window, std::initializer_list<UINT> only = {},
+                             std::initializer_list<UINT> notifications = {});
     ~MessageRecorder();
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
     std::vector<RecordedMessage> messages() const;
+    std::vector<RecordedMessage> messages(UINT message) const;  // only these, in order
     void clear();
 
     // The recorded sequence is exactly the expected one.
@@ -58,11 +117,12 @@ public:
 
 private:
     static LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    std::string describe(const std::vector<ExpectedMessage>& expected) const;
+    bool keeps(UINT message, LPARAM lParam) const;
 
     HWND window_;
     WNDPROC previous_ = nullptr;
     std::vector<UINT> only_;
+    std::vector<UINT> notifications_;
     mutable std::mutex mutex_;
     std::vector<RecordedMessage> messages_;
 };

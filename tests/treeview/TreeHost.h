@@ -1,6 +1,5 @@
 // A device that runs test code as the program (at the program's path, with its resources and a
-// new device's default content), and a parent window with a tree view child that records every
-// tree notification it receives as data.
+// new device's default content), and a parent window with a tree view child.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include "platform/windows.h"
 #include "resources/ResourceImage.h"
 #include "sim/Phone.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ProgramDevice.h"
 
 namespace tree_testing {
@@ -40,26 +40,10 @@ private:
     }
 };
 
-// One tree notification, as data.
-struct Notice {
-    UINT code = 0;
-    UINT action = 0;
-    HTREEITEM oldItem = nullptr;
-    LPARAM oldParam = 0;
-    HTREEITEM newItem = nullptr;
-    LPARAM newParam = 0;
-
-    bool operator==(const Notice&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Notice& n) {
-    return out << "{code " << int(n.code) << ", action " << n.action << ", old " << n.oldItem << "/" << n.oldParam
-               << ", new " << n.newItem << "/" << n.newParam << "}";
-}
-
-// The parent window. Its procedure records each WM_NOTIFY from the tree view, answers with
-// `answer` (a non-zero answer refuses a selection change or an expansion), and hands the
-// notification to `onNotify` when set.
+// The parent window. Its procedure checks that each WM_NOTIFY comes from the tree view, answers
+// with `answer` (a non-zero answer refuses a selection change or an expansion), and hands the
+// notification to `onNotify` when set. What the parent is told, in order, is for a
+// MessageRecorder on `parent` to see.
 class TreeHost {
 public:
     static constexpr int TreeId = 1007;
@@ -135,8 +119,6 @@ public:
         return out;
     }
 
-    std::vector<Notice> notices;
-    std::vector<UINT> only;  // codes recorded (empty: all)
     LRESULT answer = 0;
     std::function<void(const NMTREEVIEWW&)> onNotify;
     HWND parent = nullptr;
@@ -150,11 +132,6 @@ private:
             EXPECT_EQ(view->hdr.hwndFrom, host->tree);
             EXPECT_EQ(view->hdr.idFrom, UINT_PTR(TreeId));
             EXPECT_EQ(wParam, WPARAM(TreeId));
-            bool keep = host->only.empty();
-            for (UINT code : host->only) keep |= code == view->hdr.code;
-            if (keep)
-                host->notices.push_back({view->hdr.code, view->action, view->itemOld.hItem, view->itemOld.lParam,
-                                         view->itemNew.hItem, view->itemNew.lParam});
             if (host->onNotify) host->onNotify(*view);
             return host->answer;
         }

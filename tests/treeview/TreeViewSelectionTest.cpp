@@ -6,7 +6,8 @@
 #include "platform/input/InputApi.h"
 #include "tests/treeview/TreeHost.h"
 
-using tree_testing::Notice;
+using testing_support::MessageRecorder;
+using testing_support::treeNotice;
 using tree_testing::TestDevice;
 using tree_testing::TreeHost;
 
@@ -32,13 +33,16 @@ struct Sample {
         L = host.insert(TVI_ROOT, TVI_LAST, u"L", 106);
         l1 = host.insert(L, TVI_LAST, u"l1", 107);
         names = {{R, "R"}, {a, "a"}, {F, "F"}, {f1, "f1"}, {f2, "f2"}, {b, "b"}, {L, "L"}, {l1, "l1"}, {nullptr, "-"}};
+        params = {{R, 100}, {a, 101}, {F, 102}, {f1, 103}, {f2, 104}, {b, 105}, {L, 106}, {l1, 107}, {nullptr, 0}};
     }
     std::string name(HTREEITEM node) const {
         auto it = names.find(node);
         return it == names.end() ? "?" : it->second;
     }
+    LPARAM param(HTREEITEM node) const { return params.at(node); }
     HTREEITEM R, a, F, f1, f2, b, L, l1;
     std::map<HTREEITEM, std::string> names;
+    std::map<HTREEITEM, LPARAM> params;
 };
 
 }  // namespace
@@ -80,25 +84,26 @@ TEST(TreeViewSelection, SelectingTellsTheParentBeforeAndAfter) {
     phone.run([&] {
         TreeHost host;
         Sample s(host);
-        host.only = {TVN_SELCHANGINGW, TVN_SELCHANGEDW};
+        MessageRecorder parentSees(host.parent, {WM_NOTIFY}, {TVN_SELCHANGINGW, TVN_SELCHANGEDW});
         ASSERT_TRUE(TreeView_SelectItem(host.tree, s.a));
         ASSERT_TRUE(TreeView_SelectItem(host.tree, s.b));
         ASSERT_TRUE(TreeView_SelectItem(host.tree, s.b));  // already selected: nothing to tell
-        const std::vector<Notice> expected = {
-            {TVN_SELCHANGINGW, TVC_UNKNOWN, nullptr, 0, s.a, 101}, {TVN_SELCHANGEDW, TVC_UNKNOWN, nullptr, 0, s.a, 101},
-            {TVN_SELCHANGINGW, TVC_UNKNOWN, s.a, 101, s.b, 105},   {TVN_SELCHANGEDW, TVC_UNKNOWN, s.a, 101, s.b, 105},
-        };
-        EXPECT_EQ(host.notices, expected);
+        EXPECT_TRUE(parentSees.matches({
+            treeNotice(TVN_SELCHANGINGW, TVC_UNKNOWN, nullptr, 0, s.a, 101),
+            treeNotice(TVN_SELCHANGEDW, TVC_UNKNOWN, nullptr, 0, s.a, 101),
+            treeNotice(TVN_SELCHANGINGW, TVC_UNKNOWN, s.a, 101, s.b, 105),
+            treeNotice(TVN_SELCHANGEDW, TVC_UNKNOWN, s.a, 101, s.b, 105),
+        }));
         EXPECT_EQ(host.next(nullptr, TVGN_CARET), s.b);
         EXPECT_EQ(host.state(s.b, TVIS_SELECTED), UINT(TVIS_SELECTED));
         EXPECT_EQ(host.state(s.a, TVIS_SELECTED), 0u);
 
         // A parent that answers TRUE to the change keeps the old caret.
-        host.notices.clear();
+        parentSees.clear();
         host.answer = TRUE;
         EXPECT_FALSE(TreeView_SelectItem(host.tree, s.a));
         host.answer = 0;
-        EXPECT_EQ(host.notices, (std::vector<Notice>{{TVN_SELCHANGINGW, TVC_UNKNOWN, s.b, 105, s.a, 101}}));
+        EXPECT_TRUE(parentSees.matches({treeNotice(TVN_SELCHANGINGW, TVC_UNKNOWN, s.b, 105, s.a, 101)}));
         EXPECT_EQ(host.next(nullptr, TVGN_CARET), s.b);
 
         // Selecting a hidden node opens the folders above it; null clears the caret.
@@ -116,7 +121,7 @@ TEST(TreeViewSelection, ExpandAnswersAndAnnouncesAsThePhoneDoes) {
     phone.run([&] {
         TreeHost host;
         Sample s(host);
-        host.only = {TVN_ITEMEXPANDINGW, TVN_ITEMEXPANDEDW};
+        MessageRecorder parentSees(host.parent, {WM_NOTIFY}, {TVN_ITEMEXPANDINGW, TVN_ITEMEXPANDEDW});
         EXPECT_FALSE(TreeView_Expand(host.tree, s.a, TVE_EXPAND));    // no children
         EXPECT_FALSE(TreeView_Expand(host.tree, s.F, TVE_COLLAPSE));  // already collapsed
         EXPECT_TRUE(TreeView_Expand(host.tree, s.F, TVE_EXPAND));
@@ -126,16 +131,16 @@ TEST(TreeViewSelection, ExpandAnswersAndAnnouncesAsThePhoneDoes) {
         EXPECT_TRUE(TreeView_Expand(host.tree, s.F, TVE_TOGGLE));     // expands again
         EXPECT_NE(host.state(s.F, TVIS_EXPANDED), 0u);
         // Only the first expansion by message is announced.
-        EXPECT_EQ(host.notices, (std::vector<Notice>{{TVN_ITEMEXPANDINGW, TVE_EXPAND, nullptr, 0, s.F, 102},
-                                                     {TVN_ITEMEXPANDEDW, TVE_EXPAND, nullptr, 0, s.F, 102}}));
+        EXPECT_TRUE(parentSees.matches({treeNotice(TVN_ITEMEXPANDINGW, TVE_EXPAND, nullptr, 0, s.F, 102),
+                                        treeNotice(TVN_ITEMEXPANDEDW, TVE_EXPAND, nullptr, 0, s.F, 102)}));
 
-        // A refused first expansion leaves the node collapsed.
-        host.notices.clear();
+        // A refused first expansion leaves the node collapsed, and is not announced as done.
+        parentSees.clear();
         host.answer = TRUE;
         EXPECT_FALSE(TreeView_Expand(host.tree, s.L, TVE_EXPAND));
         host.answer = 0;
         EXPECT_EQ(host.state(s.L, TVIS_EXPANDED), 0u);
-        EXPECT_EQ(host.notices.size(), 1u);
+        EXPECT_TRUE(parentSees.matches({treeNotice(TVN_ITEMEXPANDINGW, TVE_EXPAND, nullptr, 0, s.L, 106)}));
     });
 }
 
@@ -145,11 +150,10 @@ TEST(TreeViewSelection, CollapsingOverTheCaretMovesItToTheCollapsedNode) {
         TreeHost host;
         Sample s(host);
         TreeView_SelectItem(host.tree, s.f1);
-        host.only = {TVN_SELCHANGEDW};
-        host.notices.clear();
+        MessageRecorder parentSees(host.parent, {WM_NOTIFY}, {TVN_SELCHANGEDW});
         EXPECT_TRUE(TreeView_Expand(host.tree, s.R, TVE_COLLAPSE));
         EXPECT_EQ(host.next(nullptr, TVGN_CARET), s.R);
-        EXPECT_EQ(host.notices, (std::vector<Notice>{{TVN_SELCHANGEDW, TVC_UNKNOWN, s.f1, 103, s.R, 100}}));
+        EXPECT_TRUE(parentSees.matches({treeNotice(TVN_SELCHANGEDW, TVC_UNKNOWN, s.f1, 103, s.R, 100)}));
     });
 }
 
@@ -216,20 +220,21 @@ TEST(TreeViewSelection, ArrowKeysWalkTheVisibleNodes) {
             TreeView_Expand(host.tree, s.R, TVE_EXPAND);
             TreeView_Expand(host.tree, s.L, TVE_EXPAND);
             TreeView_SelectItem(host.tree, s.a);
-            host.only = {TVN_SELCHANGEDW};
-            host.notices.clear();
-            size_t moves = 0;
+            MessageRecorder parentSees(host.parent, {WM_NOTIFY}, {TVN_SELCHANGEDW});
+            std::vector<testing_support::ExpectedMessage> moves;
             HTREEITEM before = s.a;
             for (UINT key : c.keys) {
                 SendMessageW(host.tree, WM_KEYDOWN, key, 0);
-                if (host.next(nullptr, TVGN_CARET) != before) ++moves;
-                before = host.next(nullptr, TVGN_CARET);
+                HTREEITEM after = host.next(nullptr, TVGN_CARET);
+                if (after != before)
+                    moves.push_back(treeNotice(TVN_SELCHANGEDW, TVC_BYKEYBOARD, before, s.param(before), after,
+                                               s.param(after)));
+                before = after;
             }
             EXPECT_EQ(s.name(host.next(nullptr, TVGN_CARET)), c.caret);
             EXPECT_EQ(host.state(s.F, TVIS_EXPANDED) != 0, c.folderOpen);
-            // Each move by key is told as a keyboard change.
-            EXPECT_EQ(host.notices.size(), moves);
-            for (const Notice& n : host.notices) EXPECT_EQ(n.action, UINT(TVC_BYKEYBOARD));
+            // Each move by key is told, once, as a keyboard change.
+            EXPECT_TRUE(parentSees.matches(moves));
         });
     }
 }

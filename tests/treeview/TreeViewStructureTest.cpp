@@ -6,7 +6,8 @@
 
 #include "tests/treeview/TreeHost.h"
 
-using tree_testing::Notice;
+using testing_support::MessageRecorder;
+using testing_support::treeNotice;
 using tree_testing::TestDevice;
 using tree_testing::TreeHost;
 
@@ -145,7 +146,7 @@ TEST(TreeViewStructure, DeletingASubtreeNotifiesOncePerNodeWithItsItemData) {
     TestDevice phone;
     phone.run([&] {
         TreeHost host;
-        host.only = {TVN_DELETEITEMW};
+        MessageRecorder parentSees(host.parent, {WM_NOTIFY}, {TVN_DELETEITEMW});
         HTREEITEM other = host.insert(TVI_ROOT, TVI_LAST, u"other", 1);
         HTREEITEM top = host.insert(TVI_ROOT, TVI_LAST, u"top", 10);
         HTREEITEM a = host.insert(top, TVI_LAST, u"a", 11);
@@ -162,12 +163,13 @@ TEST(TreeViewStructure, DeletingASubtreeNotifiesOncePerNodeWithItsItemData) {
         };
         ASSERT_TRUE(TreeView_DeleteItem(host.tree, top));
         host.onNotify = nullptr;
-        const std::vector<Notice> expected = {
-            {TVN_DELETEITEMW, 0, top, 10, nullptr, 0}, {TVN_DELETEITEMW, 0, a, 11, nullptr, 0},
-            {TVN_DELETEITEMW, 0, a1, 12, nullptr, 0},  {TVN_DELETEITEMW, 0, a2, 13, nullptr, 0},
-            {TVN_DELETEITEMW, 0, b, 14, nullptr, 0},
-        };
-        EXPECT_EQ(host.notices, expected);
+        EXPECT_TRUE(parentSees.matches({
+            treeNotice(TVN_DELETEITEMW, 0, top, 10, nullptr, 0),
+            treeNotice(TVN_DELETEITEMW, 0, a, 11, nullptr, 0),
+            treeNotice(TVN_DELETEITEMW, 0, a1, 12, nullptr, 0),
+            treeNotice(TVN_DELETEITEMW, 0, a2, 13, nullptr, 0),
+            treeNotice(TVN_DELETEITEMW, 0, b, 14, nullptr, 0),
+        }));
         EXPECT_EQ(textsSeen, (std::vector<std::u16string>{u"top", u"a", u"a1", u"a2", u"b"}));
         EXPECT_EQ(host.children(nullptr), "other sibling");
         EXPECT_EQ(TreeView_GetCount(host.tree), 2u);
@@ -175,10 +177,10 @@ TEST(TreeViewStructure, DeletingASubtreeNotifiesOncePerNodeWithItsItemData) {
         EXPECT_EQ(host.next(sibling, TVGN_PREVIOUS), other);
 
         // TVI_ROOT (or null) deletes everything that is left.
-        host.notices.clear();
+        parentSees.clear();
         ASSERT_TRUE(TreeView_DeleteAllItems(host.tree));
-        EXPECT_EQ(host.notices, (std::vector<Notice>{{TVN_DELETEITEMW, 0, other, 1, nullptr, 0},
-                                                     {TVN_DELETEITEMW, 0, sibling, 2, nullptr, 0}}));
+        EXPECT_TRUE(parentSees.matches({treeNotice(TVN_DELETEITEMW, 0, other, 1, nullptr, 0),
+                                        treeNotice(TVN_DELETEITEMW, 0, sibling, 2, nullptr, 0)}));
         EXPECT_EQ(TreeView_GetCount(host.tree), 0u);
         EXPECT_EQ(host.next(nullptr, TVGN_ROOT), nullptr);
     });
@@ -188,12 +190,12 @@ TEST(TreeViewStructure, DestroyingTheControlDeletesEveryNodeWithItsNotification)
     TestDevice phone;
     phone.run([&] {
         TreeHost host;
-        host.only = {TVN_DELETEITEMW};
+        MessageRecorder parentSees(host.parent, {WM_NOTIFY}, {TVN_DELETEITEMW});
         HTREEITEM a = host.insert(TVI_ROOT, TVI_LAST, u"a", 1);
         HTREEITEM b = host.insert(a, TVI_LAST, u"b", 2);
         DestroyWindow(host.tree);
-        EXPECT_EQ(host.notices, (std::vector<Notice>{{TVN_DELETEITEMW, 0, a, 1, nullptr, 0},
-                                                     {TVN_DELETEITEMW, 0, b, 2, nullptr, 0}}));
+        EXPECT_TRUE(parentSees.matches({treeNotice(TVN_DELETEITEMW, 0, a, 1, nullptr, 0),
+                                        treeNotice(TVN_DELETEITEMW, 0, b, 2, nullptr, 0)}));
         EXPECT_FALSE(IsWindow(host.tree));
     });
 }
