@@ -12,7 +12,7 @@ const std::vector<ControlClass>& controlClasses() {
         {u"Static", staticControlProcedure, 0, int(2 * sizeof(LONG_PTR))},
         {u"Button", buttonControlProcedure, CS_DBLCLKS, int(sizeof(LONG_PTR))},
         {u"Edit", editControlProcedure, 0, int(sizeof(LONG_PTR))},
-        {u"SysTreeView32", treeViewProcedure, CS_DBLCLKS, 0},
+        {u"SysTreeView32", treeViewProcedure, CS_DBLCLKS, int(sizeof(LONG_PTR))},
     };
     return classes;
 }

@@ -3,8 +3,9 @@
 // WM_NOTIFY with an NMTREEVIEWW; the parent may call back into the control while it handles
 // one, so every notification is followed by a fresh look-up of the nodes involved.
 //
-// The control lives in the window's GWL_USERDATA from WM_NCCREATE; WM_DESTROY deletes every node
-// (one TVN_DELETEITEM each, so the owner frees what the nodes carry) and WM_NCDESTROY frees it.
+// The control lives in the window's extra bytes (offset 0, never GWL_USERDATA, which is the
+// program's) from WM_NCCREATE; WM_DESTROY deletes every node (one TVN_DELETEITEM each, so the
+// owner frees what the nodes carry) and WM_NCDESTROY frees it.
 #pragma once
 
 #include "platform/base/Types.h"
@@ -54,7 +55,6 @@ private:
 
     TreeViewLayout layout();
     void clampScroll();
-    void scrollTo(int row);
     void changed();
 
     HWND window_;

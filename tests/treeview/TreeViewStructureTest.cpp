@@ -200,6 +200,45 @@ TEST(TreeViewStructure, DestroyingTheControlDeletesEveryNodeWithItsNotification)
     });
 }
 
+// GWL_USERDATA belongs to the program: whatever it keeps there, the control keeps working and
+// still frees its nodes when its window goes.
+TEST(TreeViewStructure, TheProgramsUserDataIsNotTheControls) {
+    int programsOwn = 0;
+    const std::pair<const char*, LONG_PTR> values[] = {
+        {"cleared", 0},
+        {"a number", LONG_PTR(0x5A5A5A50)},
+        {"a pointer of the program's", reinterpret_cast<LONG_PTR>(&programsOwn)},
+    };
+    TestDevice phone;
+    for (const auto& [name, value] : values) {
+        SCOPED_TRACE(name);
+        phone.run([&, value = value] {
+            TreeHost host;
+            MessageRecorder parentSees(host.parent, {WM_NOTIFY}, {TVN_DELETEITEMW});
+            HTREEITEM a = host.insert(TVI_ROOT, TVI_LAST, u"a", 1);
+            HTREEITEM b = host.insert(a, TVI_LAST, u"b", 2);
+            SetWindowLongW(host.tree, GWL_USERDATA, value);
+            EXPECT_EQ(GetWindowLongW(host.tree, GWL_USERDATA), value);
+
+            EXPECT_EQ(TreeView_GetCount(host.tree), 2u);
+            EXPECT_EQ(host.text(b), u"b");
+            HTREEITEM c = host.insert(TVI_ROOT, TVI_LAST, u"c", 3);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(host.children(nullptr), "a c");
+            ASSERT_TRUE(TreeView_SelectItem(host.tree, b));
+            EXPECT_EQ(host.next(nullptr, TVGN_CARET), b);
+            EXPECT_EQ(host.state(b, TVIS_SELECTED), UINT(TVIS_SELECTED));
+            EXPECT_EQ(GetWindowLongW(host.tree, GWL_USERDATA), value) << "the control never writes it";
+
+            DestroyWindow(host.tree);
+            EXPECT_TRUE(parentSees.matches({treeNotice(TVN_DELETEITEMW, 0, a, 1, nullptr, 0),
+                                            treeNotice(TVN_DELETEITEMW, 0, b, 2, nullptr, 0),
+                                            treeNotice(TVN_DELETEITEMW, 0, c, 3, nullptr, 0)}));
+        });
+    }
+    EXPECT_EQ(programsOwn, 0);
+}
+
 TEST(TreeViewStructure, GetAndSetItemTouchOnlyTheMaskedFields) {
     TestDevice phone;
     phone.run([&] {
