@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <deque>
 #include <fstream>
-#include <functional>
 #include <set>
 #include <sstream>
 
@@ -111,11 +110,6 @@ IncludeGraph::IncludeGraph(const fs::path& root) : sources_(productSources(root)
 }
 
 std::vector<std::vector<std::string>> IncludeGraph::cycles() const {
-    std::set<std::string> nodes;
-    for (const auto& [from, targets] : edges_) {
-        nodes.insert(from);
-        for (const auto& entry : targets) nodes.insert(entry.first);
-    }
     auto next = [&](const std::string& node) {
         std::vector<std::string> out;
         auto it = edges_.find(node);
@@ -124,34 +118,30 @@ std::vector<std::vector<std::string>> IncludeGraph::cycles() const {
         return out;
     };
 
+    // For each edge, the shortest way back from its target to its source, breadth first: every
+    // edge that lies on a cycle shows up in one, so nothing is hidden behind a shorter cycle.
     std::set<std::vector<std::string>> found;
-    for (const std::string& start : nodes) {
-        // The shortest way from start back to itself, breadth first.
-        std::map<std::string, std::string> cameFrom;
-        std::deque<std::string> queue{start};
-        bool closed = false;
-        std::string last;
-        while (!queue.empty() && !closed) {
-            std::string at = queue.front();
-            queue.pop_front();
-            for (const std::string& to : next(at)) {
-                if (to == start) {
-                    closed = true;
-                    last = at;
-                    break;
-                }
-                if (!cameFrom.count(to)) {
-                    cameFrom[to] = at;
-                    queue.push_back(to);
+    for (const auto& [from, targets] : edges_) {
+        for (const auto& entry : targets) {
+            const std::string& to = entry.first;
+            std::map<std::string, std::string> cameFrom{{to, ""}};
+            std::deque<std::string> queue{to};
+            while (!queue.empty() && !cameFrom.count(from)) {
+                std::string at = queue.front();
+                queue.pop_front();
+                for (const std::string& step : next(at)) {
+                    if (cameFrom.count(step)) continue;
+                    cameFrom[step] = at;
+                    queue.push_back(step);
                 }
             }
+            if (!cameFrom.count(from)) continue;
+            std::vector<std::string> cycle;
+            for (std::string at = from; !at.empty(); at = cameFrom.at(at)) cycle.push_back(at);
+            std::reverse(cycle.begin(), cycle.end());  // to ... from
+            std::rotate(cycle.begin(), std::min_element(cycle.begin(), cycle.end()), cycle.end());
+            found.insert(cycle);
         }
-        if (!closed) continue;
-        std::vector<std::string> cycle{last};
-        while (cycle.back() != start) cycle.push_back(cameFrom.at(cycle.back()));
-        std::reverse(cycle.begin(), cycle.end());
-        std::rotate(cycle.begin(), std::min_element(cycle.begin(), cycle.end()), cycle.end());
-        found.insert(cycle);
     }
     return {found.begin(), found.end()};
 }

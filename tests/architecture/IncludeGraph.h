@@ -29,9 +29,9 @@ public:
     // Folder -> folder -> the file includes that make the edge, in the order found.
     const std::map<std::string, std::map<std::string, std::vector<FileEdge>>>& edges() const { return edges_; }
 
-    // Every cycle between folders, one per folder that lies on a cycle (the shortest through it),
-    // each written from its smallest folder name, without repeats. A cycle lists its folders in
-    // order; the last one includes the first.
+    // The cycles between folders: for each edge that lies on a cycle, the shortest cycle through
+    // it, each written from its smallest folder name, without repeats. A cycle lists its folders
+    // in order; the last one includes the first.
     std::vector<std::vector<std::string>> cycles() const;
     // The cycles as text: the folders, then each edge's file includes.
     std::string describe(const std::vector<std::vector<std::string>>& cycles) const;
