@@ -234,11 +234,12 @@ MessageRecorder::MessageRecorder(HWND window, std::initializer_list<UINT> only,
                                  std::initializer_list<UINT> notifications)
     : window_(window), only_(only), notifications_(notifications) {
     {
+        // A message on another thread waits here until the procedure to pass it on to is known.
         std::lock_guard<std::mutex> guard(recordersMutex);
         recorders()[window_] = this;
+        previous_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongW(window_, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&MessageRecorder::recordingProc)));
     }
-    previous_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongW(window_, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&MessageRecorder::recordingProc)));
     if (!previous_) ADD_FAILURE() << "MessageRecorder: cannot subclass window " << window_;
 }
 
@@ -261,13 +262,16 @@ bool MessageRecorder::keeps(UINT message, LPARAM lParam) const {
 
 LRESULT CALLBACK MessageRecorder::recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     MessageRecorder* recorder = nullptr;
+    WNDPROC previous = nullptr;
     {
         std::lock_guard<std::mutex> guard(recordersMutex);
         auto it = recorders().find(window);
-        if (it != recorders().end()) recorder = it->second;
+        if (it != recorders().end()) {
+            recorder = it->second;
+            previous = recorder->previous_;
+        }
     }
-    if (!recorder) return DefWindowProcW(window, message, wParam, lParam);
-    WNDPROC previous = recorder->previous_;
+    if (!recorder || !previous) return DefWindowProcW(window, message, wParam, lParam);
     if (recorder->keeps(message, lParam)) {
         RecordedMessage seen{message, wParam, lParam, {}};
         MessageFields& f = seen.fields;
