@@ -3,41 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
 #include <vector>
 
 #include "tests/kernel/DeviceProgram.h"
+#include "tests/support/MessageRecorder.h"
 
 using testing_support::BareDevice;
+using testing_support::MessageRecorder;
+using testing_support::sentTo;
 
 namespace {
 
-struct Recorded {
-    HWND window;
-    UINT message;
-};
-
-std::mutex recordLock;
-std::vector<Recorded> recorded;
+// The class procedure tells this recorder, when a test sets one, what every window of the class
+// receives from its creation on.
+std::atomic<MessageRecorder*> classRecorder{nullptr};
 
 LRESULT CALLBACK recordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_NCCREATE:
-        case WM_CREATE:
-        case WM_SIZE:
-        case WM_MOVE:
-        case WM_DESTROY:
-        case WM_NCDESTROY:
-        case WM_SHOWWINDOW:
-        case WM_ACTIVATE:
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS: {
-            std::lock_guard<std::mutex> guard(recordLock);
-            recorded.push_back({window, message});
-            break;
-        }
-        default: break;
-    }
+    if (MessageRecorder* recorder = classRecorder.load()) recorder->record(window, message, wParam, lParam);
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -54,34 +36,33 @@ TEST(Messaging, CreationAndDestructionFollowThePhonesOrder) {
     BareDevice phone;
     ASSERT_TRUE(phone.booted());
     HWND parent = nullptr, child = nullptr;
-    std::vector<Recorded> creation, destruction;
+    MessageRecorder recorder(nullptr, {WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_DESTROY, WM_NCDESTROY,
+                                       WM_SHOWWINDOW, WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS});
+    std::vector<testing_support::RecordedMessage> creation, destruction;
     phone.run([&] {
         registerRecordingClass();
-        recorded.clear();
+        classRecorder.store(&recorder);
         parent = CreateWindowExW(0, u"Recording", u"parent", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr,
                                  nullptr);
         child = CreateWindowExW(0, u"recording", u"child", WS_CHILD, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
-        creation = recorded;
-        recorded.clear();
+        creation = recorder.messages();
+        recorder.clear();
         DestroyWindow(parent);
-        destruction = recorded;
+        destruction = recorder.messages();
+        classRecorder.store(nullptr);
         return 0;
     });
     ASSERT_NE(parent, nullptr);
     ASSERT_NE(child, nullptr);
-    std::vector<std::pair<HWND, UINT>> expectedCreation = {
-        {parent, WM_NCCREATE}, {parent, WM_CREATE}, {parent, WM_SIZE}, {parent, WM_MOVE},
-        {child, WM_NCCREATE},  {child, WM_CREATE},  {child, WM_SIZE},  {child, WM_MOVE},
-    };
-    std::vector<std::pair<HWND, UINT>> expectedDestruction = {
-        {parent, WM_DESTROY}, {child, WM_DESTROY}, {child, WM_NCDESTROY}, {parent, WM_NCDESTROY}};
-    auto asPairs = [](const std::vector<Recorded>& list) {
-        std::vector<std::pair<HWND, UINT>> out;
-        for (auto& r : list) out.push_back({r.window, r.message});
-        return out;
-    };
-    EXPECT_EQ(asPairs(creation), expectedCreation);
-    EXPECT_EQ(asPairs(destruction), expectedDestruction);
+    EXPECT_TRUE(testing_support::compareMessages(
+        creation,
+        {sentTo(parent, WM_NCCREATE), sentTo(parent, WM_CREATE), sentTo(parent, WM_SIZE), sentTo(parent, WM_MOVE),
+         sentTo(child, WM_NCCREATE), sentTo(child, WM_CREATE), sentTo(child, WM_SIZE), sentTo(child, WM_MOVE)},
+        true));
+    EXPECT_TRUE(testing_support::compareMessages(destruction,
+                                                 {sentTo(parent, WM_DESTROY), sentTo(child, WM_DESTROY),
+                                                  sentTo(child, WM_NCDESTROY), sentTo(parent, WM_NCDESTROY)},
+                                                 true));
 }
 
 namespace {

@@ -16,6 +16,7 @@ using testing_support::ExpectedMessage;
 using testing_support::MessageRecorder;
 using testing_support::optional;
 using testing_support::RecordedMessage;
+using testing_support::sentTo;
 using testing_support::treeNotice;
 
 class Recorder : public DeviceFixture {};
@@ -51,6 +52,10 @@ TEST_F(Recorder, RecordsInOrderAndPassesMessagesOn) {
 
 // The comparison on its own, on sequences written by hand.
 RecordedMessage plain(UINT message, WPARAM wParam = 0) { return {message, wParam, 0, {}}; }
+
+RecordedMessage to(uintptr_t window, UINT message) {
+    return {message, 0, 0, {}, reinterpret_cast<HWND>(window)};
+}
 
 RecordedMessage deleted(HTREEITEM item, LPARAM param) {
     RecordedMessage out{WM_NOTIFY, 1007, 0, {}};
@@ -102,6 +107,10 @@ TEST(MessageComparison, OptionalMessagesMayBeAbsentAndNothingElseIsForgiven) {
          false},
         {"a drawn entry", {drawn(101, ODA_SELECT, ODS_SELECTED)}, {drawItem(101, ODA_SELECT, ODS_SELECTED)}, true,
          true},
+        {"each to its window", {to(0x10, A), to(0x20, A)},
+         {sentTo(reinterpret_cast<HWND>(0x10), A), sentTo(reinterpret_cast<HWND>(0x20), A)}, true, true},
+        {"to the other window", {to(0x10, A), to(0x20, A)},
+         {sentTo(reinterpret_cast<HWND>(0x20), A), sentTo(reinterpret_cast<HWND>(0x10), A)}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -63,7 +63,7 @@ bool same(const std::optional<T>& want, const T& got) {
 
 bool fits(const RecordedMessage& got, const ExpectedMessage& want) {
     const MessageFields& f = got.fields;
-    return got.message == want.message && same(want.wParam, got.wParam) && same(want.lParam, got.lParam) &&
+    return got.message == want.message && same(want.window, got.window) && same(want.wParam, got.wParam) && same(want.lParam, got.lParam) &&
            same(want.code, f.code) && same(want.action, f.action) && same(want.oldItem, f.oldItem) &&
            same(want.oldParam, f.oldParam) && same(want.newItem, f.newItem) && same(want.newParam, f.newParam) &&
            same(want.itemData, f.itemData) && same(want.itemAction, f.itemAction) &&
@@ -91,7 +91,14 @@ std::string noticeName(UINT code) {
     return "code " + std::to_string(int(code));
 }
 
-std::string show(const RecordedMessage& m) {
+std::string showWithout(const RecordedMessage& m);
+
+std::string show(const RecordedMessage& m, bool withWindow) {
+    std::string out = showWithout(m);
+    return withWindow ? out + " to " + hex(uintptr_t(m.window)) : out;
+}
+
+std::string showWithout(const RecordedMessage& m) {
     const MessageFields& f = m.fields;
     if (m.message == WM_NOTIFY && isTreeNotice(f.code))
         return "WM_NOTIFY " + noticeName(f.code) + " action " + std::to_string(f.action) + " old " +
@@ -117,6 +124,7 @@ std::string show(const ExpectedMessage& m) {
     } else {
         out = MessageRecorder::nameOf(m.message) + " " + hexOr(m.wParam) + " " + hexOr(m.lParam);
     }
+    if (m.window) out += " to " + hex(uintptr_t(*m.window));
     return m.optional ? out + " (optional)" : out;
 }
 
@@ -156,6 +164,8 @@ private:
 std::string table(const std::vector<RecordedMessage>& got, const std::vector<ExpectedMessage>& expected,
                   bool exactly, std::string* firstMissing) {
     std::string out = "\n  #   expected                                          received\n";
+    const bool windows = std::any_of(expected.begin(), expected.end(), [](auto& e) { return bool(e.window); });
+    auto shown = [&](const RecordedMessage& m) { return show(m, windows); };
     size_t i = 0, j = 0, row = 0;
     auto line = [&](bool good, const std::string& want, const std::string& have) {
         char number[8];
@@ -166,14 +176,14 @@ std::string table(const std::vector<RecordedMessage>& got, const std::vector<Exp
     };
     while (i < expected.size() || j < got.size()) {
         if (i < expected.size() && j < got.size() && fits(got[j], expected[i])) {
-            line(true, show(expected[i++]), show(got[j++]));
+            line(true, show(expected[i++]), shown(got[j++]));
         } else if (i < expected.size() && expected[i].optional) {
             line(true, show(expected[i++]), "(absent)");
         } else if (!exactly && j < got.size()) {
-            line(true, "", show(got[j++]));
+            line(true, "", shown(got[j++]));
         } else {
             if (i < expected.size() && firstMissing && firstMissing->empty()) *firstMissing = show(expected[i]);
-            line(false, i < expected.size() ? show(expected[i]) : "-", j < got.size() ? show(got[j]) : "-");
+            line(false, i < expected.size() ? show(expected[i]) : "-", j < got.size() ? shown(got[j]) : "-");
             if (i < expected.size()) ++i;
             if (exactly && j < got.size()) ++j;
         }
@@ -185,6 +195,11 @@ std::string table(const std::vector<RecordedMessage>& got, const std::vector<Exp
 
 ExpectedMessage optional(ExpectedMessage message) {
     message.optional = true;
+    return message;
+}
+
+ExpectedMessage sentTo(HWND window, ExpectedMessage message) {
+    message.window = window;
     return message;
 }
 
@@ -233,6 +248,7 @@ ExpectedMessage drawItem(ULONG_PTR itemData, UINT action, UINT state) {
 MessageRecorder::MessageRecorder(HWND window, std::initializer_list<UINT> only,
                                  std::initializer_list<UINT> notifications)
     : window_(window), only_(only), notifications_(notifications) {
+    if (!window_) return;
     {
         // A message on another thread waits here until the procedure to pass it on to is known.
         std::lock_guard<std::mutex> guard(recordersMutex);
@@ -272,8 +288,13 @@ LRESULT CALLBACK MessageRecorder::recordingProc(HWND window, UINT message, WPARA
         }
     }
     if (!recorder || !previous) return DefWindowProcW(window, message, wParam, lParam);
-    if (recorder->keeps(message, lParam)) {
-        RecordedMessage seen{message, wParam, lParam, {}};
+    recorder->record(window, message, wParam, lParam);
+    return CallWindowProcW(previous, window, message, wParam, lParam);
+}
+
+void MessageRecorder::record(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (keeps(message, lParam)) {
+        RecordedMessage seen{message, wParam, lParam, {}, window};
         MessageFields& f = seen.fields;
         if (message == WM_NOTIFY && lParam) {
             const auto* header = reinterpret_cast<const NMHDR*>(lParam);
@@ -304,10 +325,9 @@ LRESULT CALLBACK MessageRecorder::recordingProc(HWND window, UINT message, WPARA
             if (GetObjectW(GetCurrentObject(draw->hDC, OBJ_BITMAP), sizeof info, &info))
                 f.bitmap = SIZE{info.bmWidth, info.bmHeight};
         }
-        std::lock_guard<std::mutex> guard(recorder->mutex_);
-        recorder->messages_.push_back(seen);
+        std::lock_guard<std::mutex> guard(mutex_);
+        messages_.push_back(seen);
     }
-    return CallWindowProcW(previous, window, message, wParam, lParam);
 }
 
 std::vector<RecordedMessage> MessageRecorder::messages() const {

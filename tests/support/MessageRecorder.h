@@ -53,6 +53,7 @@ struct RecordedMessage {
     WPARAM wParam = 0;
     LPARAM lParam = 0;
     MessageFields fields;
+    HWND window = nullptr;  // the window it was sent to
 };
 
 struct ExpectedMessage {
@@ -60,6 +61,7 @@ struct ExpectedMessage {
     std::optional<WPARAM> wParam;  // unset: any
     std::optional<LPARAM> lParam;  // unset: any
     bool optional = false;         // may be absent
+    std::optional<HWND> window;    // unset: the recorder's window, or any
 
     // Record fields, checked when set.
     std::optional<UINT> code;
@@ -79,6 +81,8 @@ struct ExpectedMessage {
 
 // A message the phone may or may not send at this place.
 ExpectedMessage optional(ExpectedMessage message);
+// A message sent to this window (for a recorder that hears several).
+ExpectedMessage sentTo(HWND window, ExpectedMessage message);
 // WM_NOTIFY with a tree view's notification: its code, action and both items with their data.
 ExpectedMessage treeNotice(UINT code, UINT action, HTREEITEM oldItem, LPARAM oldParam, HTREEITEM newItem,
                            LPARAM newParam);
@@ -96,12 +100,16 @@ ExpectedMessage drawItem(ULONG_PTR itemData, UINT action, UINT state);
 class MessageRecorder {
 public:
     // Records every message, or only those in `only`; of WM_NOTIFY, only the codes in
-    // `notifications` when some are given.
+    // `notifications` when some are given. With no window it subclasses nothing: a window
+    // procedure of the test's own feeds it through record(), which hears what comes before a
+    // window can be subclassed (its creation) and the messages of several windows.
     explicit MessageRecorder(HWND window, std::initializer_list<UINT> only = {},
                              std::initializer_list<UINT> notifications = {});
     ~MessageRecorder();
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    void record(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     std::vector<RecordedMessage> messages() const;
     std::vector<RecordedMessage> messages(UINT message) const;  // only these, in order
