@@ -1,27 +1,19 @@
 #include "app/Actions.h"
 
-#include "app/ResidentProcess.h"
-#include "look/KeySettings.h"
+#include "app/AppCore.h"
 #include "menu/ToolCode.h"
 #include "platform/controls/EditControl.h"
 #include "platform/power/PowerApi.h"
+#include "settings/KeySettings.h"
 
 namespace {
 
-// 1 while the Shift mode is on.
-DWORD shiftMode = 0;
-// The foreground window's own procedure while focusOfForeground has replaced it.
-WNDPROC savedForegroundProc = nullptr;
-
-// The shell execution record's size on the phone.
-constexpr DWORD ShellExecuteRecordSize = 60;
-
 constexpr UINT LeftShiftKey = 0xA0;  // VK_LSHIFT
 
-WCHAR* backlightDevice() {
-    static WCHAR name[] = u"BKL1:";
-    return name;
-}
+// The power calls take the device's name as a writable text.
+struct BacklightDevice {
+    WCHAR name[6] = u"BKL1:";
+};
 
 UINT focusQueryMessage() {
     // The platform gives the same number for the same name every time it is asked.
@@ -29,15 +21,16 @@ UINT focusQueryMessage() {
 }
 
 // Runs on the foreground window's own thread: answers the focus question, passes every other
-// message to the window's own procedure.
+// message to the window's own procedure. Only the running program ever installs it.
 LRESULT CALLBACK focusQueryProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == focusQueryMessage()) return reinterpret_cast<LRESULT>(GetFocus());
-    return CallWindowProcW(savedForegroundProc, window, message, wParam, lParam);
+    AppCore* app = runningApp();
+    return CallWindowProcW(app ? app->tools.savedForegroundProc : nullptr, window, message, wParam, lParam);
 }
 
 // The window that receives the Shift mode's hot keys.
-HWND editorWindow() {
-    return keySettings ? keySettings->hotkeyWindow : nullptr;
+HWND editorWindow(const AppCore& app) {
+    return app.keySettings ? app.keySettings->hotkeyWindow : nullptr;
 }
 
 void inject(UINT virtualKey, DWORD flags) {
@@ -46,20 +39,7 @@ void inject(UINT virtualKey, DWORD flags) {
 
 }  // namespace
 
-void launchTarget(const WCHAR* target, const WCHAR* arguments) {
-    SHELLEXECUTEINFO info{};
-    info.cbSize = ShellExecuteRecordSize;
-    info.fMask = 0;
-    info.hwnd = nullptr;
-    info.lpVerb = u"Open";
-    info.lpFile = target;
-    info.lpParameters = arguments;
-    info.lpDirectory = u"\\";
-    info.nShow = SW_SHOW;
-    ShellExecuteEx(&info);
-}
-
-void runTool(int toolCode) {
+void runTool(AppCore& app, int toolCode) {
     switch (ToolCode(toolCode)) {
     case ToolCode::PowerOff:
         ExitWindowsEx(EWX_POWEROFF, 0);
@@ -71,81 +51,82 @@ void runTool(int toolCode) {
         launchTarget(u"tmail", u"-service \"SMS\" -to \"\"");
         break;
     case ToolCode::ToggleBacklight:
-        toggleBacklight();
+        toggleBacklight(app);
         break;
     case ToolCode::Copy:
-        copyText();
+        copyText(app);
         break;
     case ToolCode::Paste:
-        pasteText();
+        pasteText(app);
         break;
     case ToolCode::Shift:
-        toggleShift();
+        toggleShift(app);
         break;
     default:
         break;
     }
 }
 
-void toggleBacklight() {
+void toggleBacklight(AppCore& app) {
+    BacklightDevice backlight;
     CEDEVICE_POWER_STATE state = PwrDeviceUnspecified;
-    if (GetDevicePower(backlightDevice(), POWER_NAME, &state) != ERROR_SUCCESS) return;
+    if (GetDevicePower(backlight.name, POWER_NAME, &state) != ERROR_SUCCESS) return;
     if (state == D3) {
-        SetDevicePower(backlightDevice(), POWER_NAME, CEDEVICE_POWER_STATE(savedBacklightState));
+        SetDevicePower(backlight.name, POWER_NAME, CEDEVICE_POWER_STATE(app.tools.savedBacklightState));
     } else {
-        savedBacklightState = DWORD(state);
-        SetDevicePower(backlightDevice(), POWER_NAME, D3);
+        app.tools.savedBacklightState = DWORD(state);
+        SetDevicePower(backlight.name, POWER_NAME, D3);
     }
 }
 
-HWND focusOfForeground() {
+HWND focusOfForeground(AppCore& app) {
     HWND foreground = GetForegroundWindow();
     if (!IsWindow(foreground)) return nullptr;
-    savedForegroundProc = reinterpret_cast<WNDPROC>(
+    app.tools.savedForegroundProc = reinterpret_cast<WNDPROC>(
         SetWindowLongW(foreground, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(focusQueryProc)));
     // A synchronous call: the answer comes from the foreground window's own thread.
     LRESULT answer = SendMessageW(foreground, focusQueryMessage(), 0, 0);
-    SetWindowLongW(foreground, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(savedForegroundProc));
-    savedForegroundProc = nullptr;
+    SetWindowLongW(foreground, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(app.tools.savedForegroundProc));
+    app.tools.savedForegroundProc = nullptr;
     return reinterpret_cast<HWND>(answer);
 }
 
-void copyText() {
-    HWND field = focusOfForeground();
+void copyText(AppCore& app) {
+    HWND field = focusOfForeground(app);
     if (IsWindow(field)) {
-        if (shiftMode != 1) SendMessageW(field, EM_SETSEL, 0, -1);
+        if (!app.tools.shiftMode) SendMessageW(field, EM_SETSEL, 0, -1);
         SendMessageW(field, WM_COPY, 0, 0);
     } else {
         MessageBeep(0);
     }
-    if (shiftMode == 1) shiftOff();
+    if (app.tools.shiftMode) shiftOff(app);
 }
 
-void pasteText() {
-    SendMessageW(focusOfForeground(), WM_PASTE, 0, 0);
+void pasteText(AppCore& app) {
+    SendMessageW(focusOfForeground(app), WM_PASTE, 0, 0);
 }
 
-void toggleShift() {
-    if (shiftMode == 1) shiftOff();
-    else shiftOn();
+void toggleShift(AppCore& app) {
+    if (app.tools.shiftMode) shiftOff(app);
+    else shiftOn(app);
 }
 
-void shiftOn() {
-    HWND window = editorWindow();
+void shiftOn(AppCore& app) {
+    HWND window = editorWindow(app);
     RegisterHotKey(window, ShiftLeftHotKeyId, MOD_KEYUP, VK_LEFT);
     RegisterHotKey(window, ShiftRightHotKeyId, MOD_KEYUP, VK_RIGHT);
-    shiftMode = 1;
+    app.tools.shiftMode = true;
 }
 
-void shiftOff() {
-    shiftMode = 0;
-    HWND window = editorWindow();
+void shiftOff(AppCore& app) {
+    app.tools.shiftMode = false;
+    HWND window = editorWindow(app);
     UnregisterHotKey(window, ShiftLeftHotKeyId);
     UnregisterHotKey(window, ShiftRightHotKeyId);
 }
 
-bool shiftModeOn() {
-    return shiftMode == 1;
+bool shiftModeOn(const AppCore& app) {
+    return app.tools.shiftMode;
 }
 
 void handleShiftArrow(UINT flags, UINT virtualKey) {
@@ -155,9 +136,4 @@ void handleShiftArrow(UINT flags, UINT virtualKey) {
     inject(virtualKey, KEYEVENTF_SILENT);
     inject(virtualKey, KEYEVENTF_KEYUP);
     inject(LeftShiftKey, KEYEVENTF_KEYUP);
-}
-
-void resetActionValues() {
-    shiftMode = 0;
-    savedForegroundProc = nullptr;
 }

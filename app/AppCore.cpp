@@ -1,15 +1,13 @@
 #include "app/AppCore.h"
 
-#include "app/DialogTemplate.h"
-#include "app/DisplayScale.h"
 #include "app/MainWindow.h"
 #include "app/PopupHostWindow.h"
-#include "app/ResidentProcess.h"
+#include "base/DialogTemplate.h"
+#include "menu/MenuTree.h"
 #include "resources/resource.h"
+#include "settings/KeySettings.h"
 
-AppCore::AppCore() {
-    displayScale = measureDisplayScale();
-}
+AppCore::AppCore(HINSTANCE instance) : ResidentProgram(instance) {}
 
 AppCore::~AppCore() {
     popupHost.reset();  // destroys its window first
@@ -21,4 +19,13 @@ HWND AppCore::createMainWindow(StartMode mode) {
     if (!editorTemplate) return nullptr;
     return CreateDialogIndirectParamW(moduleInstance, editorTemplate, nullptr, mainWindowProc,
                                       reinterpret_cast<LPARAM>(this));
+}
+
+RenderContext AppCore::renderContext() {
+    return RenderContext{skins, treeView, menuTree ? menuTree->icons.handle() : nullptr, displayScale, popupSurface};
+}
+
+AppCore* runningApp() {
+    // Only the entry publishes a program, and it is always an AppCore.
+    return static_cast<AppCore*>(residentProgram());
 }

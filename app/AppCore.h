@@ -1,20 +1,40 @@
-// The application object: one per resident process. It owns the editor window and everything
-// hanging from it, and the invisible window that hosts popups over the home screen.
+// The application object: one per resident process, made by the first start and held for its
+// whole life. It owns the program's state: the editor window's handles and everything hanging
+// from it (both menus, the settings, the skins), the invisible window that hosts popups over the
+// home screen, and what the tools, the capture keys and the popups remember between messages.
 #pragma once
 
 #include <memory>
 
 #include "app/StartMode.h"
+#include "base/ResidentProgram.h"
+#include "look/MenuRenderer.h"
 #include "look/SkinStyle.h"
 #include "menu/MenuKey.h"
 #include "platform/windows.h"
 
+class KeySettings;
 class MenuTree;
 class PopupHostWindow;
 
-class AppCore {
+// What the built-in tools remember.
+struct ToolState {
+    bool shiftMode = false;  // the Shift mode is on
+    // The foreground window's own procedure while focusOfForeground has replaced it.
+    WNDPROC savedForegroundProc = nullptr;
+    // The backlight's power state before the backlight tool last switched it off (0, full power, at start).
+    DWORD savedBacklightState = 0;
+};
+
+// The press of a key that goes through the long-press rule, shared by both capture keys.
+struct CapturePress {
+    bool down = false;
+    DWORD tick = 0;  // 0: no press recorded
+};
+
+class AppCore : public ResidentProgram {
 public:
-    AppCore();  // measures the display scale
+    explicit AppCore(HINSTANCE instance);  // measures the display scale
     virtual ~AppCore();
     AppCore(const AppCore&) = delete;
     AppCore& operator=(const AppCore&) = delete;
@@ -24,14 +44,24 @@ public:
     // the window cannot be created.
     HWND createMainWindow(StartMode mode);
 
+    // What the menu renderer needs for one request.
+    RenderContext renderContext();
+
     HWND mainWindow = nullptr;  // the editor window, set when it initialises
     HWND treeView = nullptr;    // its tree view (control 1007)
-    MenuTree* menuTree = nullptr;  // both menus; made and destroyed by the editor window
+    WNDPROC baseTreeProc = nullptr;  // the tree view's own window procedure, kept when subclassed
+    std::unique_ptr<MenuTree> menuTree;     // both menus; made and destroyed by the editor window
+    std::unique_ptr<KeySettings> keySettings;  // made by the editor window, gone when it closes
     SHACTIVATEINFO activateInfo{};  // handed to the shell on every activation of the editor
     SkinStyle skins[MenuKeyCount];  // [Right], [Left]; loaded by the editor window's initialisation
     std::unique_ptr<PopupHostWindow> popupHost;
     StartMode startMode = Editor;  // the mode of this process's own start
-    // The size of the whole popup menu being drawn, learned at each draw request of an entry.
-    int32_t surfaceWidth = 0;
-    int32_t surfaceHeight = 0;
+    PopupSurface popupSurface;     // the popup menu being drawn
+    ToolState tools;
+    CapturePress capturePress;
+    // The home screen's window, looked up the first time it is needed and kept.
+    HWND desktopWindow = nullptr;
 };
+
+// The running application object; null outside the resident process.
+AppCore* runningApp();

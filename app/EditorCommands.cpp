@@ -5,8 +5,7 @@
 #include "app/AppCore.h"
 #include "app/MainWindow.h"
 #include "app/PopupPresenter.h"
-#include "app/ResidentProcess.h"
-#include "dialogs/DialogUtilities.h"
+#include "base/Texts.h"
 #include "menu/MenuItem.h"
 #include "menu/MenuTree.h"
 #include "resources/resource.h"
@@ -27,7 +26,7 @@ bool confirmed(const AppCore& app, UINT textId) {
 }
 
 bool deleteEntry(AppCore& app) {
-    MenuTree* tree = app.menuTree;
+    MenuTree* tree = app.menuTree.get();
     HTREEITEM node = selectedNode(app);
     if (!tree || !node || node == tree->rightRoot() || node == tree->leftRoot()) return false;
     MenuItem* item = tree->itemOf(node);
@@ -37,7 +36,7 @@ bool deleteEntry(AppCore& app) {
 }
 
 void deleteWholeMenu(AppCore& app) {
-    MenuTree* tree = app.menuTree;
+    MenuTree* tree = app.menuTree.get();
     HTREEITEM node = selectedNode(app);
     int key = tree->menuOf(node);
     if (node && key != NoMenu && confirmed(app, IDS_DELETE_MENU)) tree->deleteAll(key);
@@ -67,7 +66,7 @@ constexpr std::array<UINT, 16> needSelection{
     IDM_INSERT_CONTACTS,  IDM_INSERT_COPY,     IDM_INSERT_PASTE,   IDM_INSERT_SHIFT};
 
 void applyEditRules(const AppCore& app, HMENU menu) {
-    const MenuTree* tree = app.menuTree;
+    const MenuTree* tree = app.menuTree.get();
     HTREEITEM node = selectedNode(app);
     if (!tree || !node) {
         for (UINT command : needSelection) enable(menu, command, false);
@@ -86,7 +85,7 @@ void applyEditRules(const AppCore& app, HMENU menu) {
 }  // namespace
 
 bool handleCommand(AppCore& app, UINT command) {
-    MenuTree* tree = app.menuTree;
+    MenuTree* tree = app.menuTree.get();
     if (!tree) return false;  // the editor is going; nothing is left to act on
     for (const ToolCommand& entry : toolCommands) {
         if (entry.command == command) {
@@ -149,7 +148,7 @@ void applyMenuRules(AppCore& app, HMENU menu, UINT button) {
 }
 
 void showContextMenu(AppCore& app, int x, int y) {
-    HMENU loaded = LoadMenuW(moduleInstance, MAKEINTRESOURCEW(IDR_EDITOR_MENUBAR));
+    HMENU loaded = LoadMenuW(app.moduleInstance, MAKEINTRESOURCEW(IDR_EDITOR_MENUBAR));
     if (!loaded) return;
     applyMenuRules(app, loaded, IDM_EDIT_MENU);
     if (HMENU edit = GetSubMenu(loaded, 1)) TrackPopupMenuEx(edit, 0, x, y, app.mainWindow, nullptr);

@@ -1,12 +1,10 @@
 #include "app/Entry.h"
 
-#include <memory>
-
 #include "app/AppCore.h"
 #include "app/ResidentProcess.h"
 #include "app/ShowRequest.h"
 #include "app/StartMode.h"
-#include "dialogs/DialogUtilities.h"
+#include "base/Texts.h"
 #include "resources/resource.h"
 
 namespace {
@@ -49,8 +47,7 @@ int WINAPI PomoWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     }
 
     ResidentProcess resident(instance);
-    auto app = std::make_unique<AppCore>();
-    HWND editor = app->createMainWindow(mode);
+    HWND editor = resident.app().createMainWindow(mode);
     // Without its window nothing could ever end the message loop: the process ends instead.
     if (!editor) return 0;
     SendMessageW(editor, ShowRequest, mode, mode);

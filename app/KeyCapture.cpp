@@ -2,12 +2,8 @@
 
 #include "app/Actions.h"
 #include "app/AppCore.h"
-#include "look/KeySettings.h"
-
-#if __has_include("app/PopupPresenter.h")
 #include "app/PopupPresenter.h"
-#define POMO_HAS_POPUP_PRESENTER 1
-#endif
+#include "settings/KeySettings.h"
 
 namespace {
 
@@ -19,11 +15,6 @@ struct ShellKey {
 constexpr ShellKey shellKeys[] = {
     {VK_TSOFT1, 0}, {VK_TSOFT2, 1}, {VK_TVOLUMEUP, 3}, {VK_TVOLUMEDOWN, 4}, {VK_TRECORD, 5},
 };
-
-// The press of a key that goes through the long-press rule, shared by both capture keys.
-enum class PressState { Up, Down };
-PressState pressState = PressState::Up;
-DWORD pressTick = 0;  // 0: no press recorded
 
 // Takes a shell key away from the shell through the core library's export; without the
 // library or the export the key is simply registered as it is.
@@ -37,39 +28,34 @@ void freeFromShell(UINT virtualKey) {
 }
 
 void openPopup(AppCore& app, int id) {
-    MenuKey key = id == Right ? Right : Left;
-#ifdef POMO_HAS_POPUP_PRESENTER
-    showPopup(app, false, key);
-#else
-    (void)app;
-    (void)key;
-#endif
+    showPopup(app, false, id == Right ? Right : Left);
 }
 
 // A short press goes back to the phone as if the key had never been taken.
-void handBack(UINT virtualKey) {
-    releaseKeys();
+void handBack(AppCore& app, UINT virtualKey) {
+    releaseKeys(app);
     keybd_event(BYTE(virtualKey & 0xFF), 0, KEYEVENTF_SILENT, 0);
     keybd_event(BYTE(virtualKey & 0xFF), 0, KEYEVENTF_KEYUP, 0);
-    grabKeys();
+    grabKeys(app);
 }
 
 void longPressRule(AppCore& app, int id, UINT flags, UINT virtualKey) {
+    CapturePress& press = app.capturePress;
     if (!(flags & MOD_KEYUP)) {
         // The key's own repeats, or the other capture key pressed meanwhile, do not count.
-        if (pressState == PressState::Up) {
-            pressState = PressState::Down;
-            pressTick = GetTickCount();
+        if (!press.down) {
+            press.down = true;
+            press.tick = GetTickCount();
         }
         return;
     }
-    if (pressState != PressState::Down) return;
-    pressState = PressState::Up;
-    if (pressTick == 0) return;
-    DWORD held = heldTime(pressTick, GetTickCount());
-    pressTick = 0;
-    DWORD delay = keySettings ? DWORD(keySettings->Delay) : 0;
-    if (held < delay) handBack(virtualKey);
+    if (!press.down) return;
+    press.down = false;
+    if (press.tick == 0) return;
+    DWORD held = heldTime(press.tick, GetTickCount());
+    press.tick = 0;
+    DWORD delay = app.keySettings ? DWORD(app.keySettings->Delay) : 0;
+    if (held < delay) handBack(app, virtualKey);
     else openPopup(app, id);
 }
 
@@ -96,26 +82,26 @@ DWORD heldTime(DWORD pressTick, DWORD releaseTick) {
     return DWORD(uint32_t(releaseTick) - uint32_t(pressTick));
 }
 
-void grabKeys() {
-    grabKey(Right);
-    grabKey(Left);
+void grabKeys(AppCore& app) {
+    grabKey(app, Right);
+    grabKey(app, Left);
 }
 
-void releaseKeys() {
-    releaseKey(Left);
-    releaseKey(Right);
+void releaseKeys(AppCore& app) {
+    releaseKey(app, Left);
+    releaseKey(app, Right);
 }
 
-void grabKey(MenuKey key) {
-    KeySettings* settings = keySettings;
+void grabKey(AppCore& app, MenuKey key) {
+    KeySettings* settings = app.keySettings.get();
     if (!settings || settings->Enabled[key] == 0) return;
     UINT virtualKey = UINT(settings->Key[key]);
     if (shellHotKeyId(virtualKey) >= 0) freeFromShell(virtualKey);
     settings->Enabled[key] = RegisterHotKey(settings->hotkeyWindow, key, MOD_KEYUP, virtualKey) ? 1 : 0;
 }
 
-void releaseKey(MenuKey key) {
-    KeySettings* settings = keySettings;
+void releaseKey(AppCore& app, MenuKey key) {
+    KeySettings* settings = app.keySettings.get();
     if (!settings) return;
     UnregisterHotKey(settings->hotkeyWindow, key);
     UINT virtualKey = UINT(settings->Key[key]);
@@ -129,16 +115,14 @@ void releaseKey(MenuKey key) {
 void handleHotKey(AppCore& app, int id, UINT flags, UINT virtualKey) {
     bool release = (flags & MOD_KEYUP) != 0;
     if (id == PoundHotKeyId) {
-#ifdef POMO_HAS_POPUP_PRESENTER
         handlePoundKey(flags);
-#endif
         return;
     }
     if (virtualKey == VK_TBACK) {
         if (release) backKey(app);
         return;
     }
-    if (virtualKey >= VK_LEFT && virtualKey <= VK_DOWN && shiftModeOn()) {
+    if (virtualKey >= VK_LEFT && virtualKey <= VK_DOWN && shiftModeOn(app)) {
         handleShiftArrow(flags, virtualKey);
         return;
     }
@@ -147,9 +131,4 @@ void handleHotKey(AppCore& app, int id, UINT flags, UINT virtualKey) {
         return;
     }
     longPressRule(app, id, flags, virtualKey);
-}
-
-void resetPressState() {
-    pressState = PressState::Up;
-    pressTick = 0;
 }

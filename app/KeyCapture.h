@@ -16,16 +16,16 @@ class AppCore;
 constexpr int PoundHotKeyId = 100;
 
 // grabKey (Right), then grabKey (Left).
-void grabKeys();
+void grabKeys(AppCore& app);
 // releaseKey (Left), then releaseKey (Right).
-void releaseKeys();
+void releaseKeys(AppCore& app);
 
 // Takes the key's Key setting as hot key `key` of the settings' window, freeing it from the shell
 // first when it is one of the shell's keys. Enabled[key] becomes the outcome (1 taken, 0 refused);
-// a key whose Enabled element is 0 is left alone.
-void grabKey(MenuKey key);
+// a key whose Enabled element is 0 is left alone, and so is every key without settings.
+void grabKey(AppCore& app, MenuKey key);
 // Lets go of hot key `key`; a shell key is registered for the shell's "Tray" window again.
-void releaseKey(MenuKey key);
+void releaseKey(AppCore& app, MenuKey key);
 
 // The shell's own hot-key id for a virtual key it holds, or -1 when the key is none of the shell's.
 int shellHotKeyId(UINT virtualKey);
@@ -37,6 +37,3 @@ void handleHotKey(AppCore& app, int id, UINT flags, UINT virtualKey);
 // How long a key was held: the unsigned 32-bit difference of two tick counts, right across the
 // counter's wrap.
 DWORD heldTime(DWORD pressTick, DWORD releaseTick);
-
-// Puts the press state back to Up with no press recorded (each resident process starts so).
-void resetPressState();

@@ -2,13 +2,11 @@
 
 #include <array>
 
-#include "app/Actions.h"
-#include "app/EditorCommands.h"
 #include "app/AppCore.h"
+#include "app/EditorCommands.h"
 #include "app/KeyCapture.h"
 #include "app/PopupDigitKeys.h"
 #include "app/PopupHostWindow.h"
-#include "app/ResidentProcess.h"
 #include "app/ShowRequest.h"
 #include "app/StartupThreads.h"
 #include "dialogs/DialogUtilities.h"
@@ -16,16 +14,22 @@
 #include "look/SkinFile.h"
 #include "menu/MenuItem.h"
 #include "menu/MenuTree.h"
-#include "look/KeySettings.h"
 #include "resources/resource.h"
-
-WNDPROC baseTreeProc = nullptr;
+#include "settings/KeySettings.h"
 
 namespace {
 
-// The application object, received with WM_INITDIALOG and used for every later message,
-// including those for the tree view.
-AppCore* app = nullptr;
+// The keypad's digits arrive as the codes of their characters.
+constexpr UINT Digit2Key = u'2';
+constexpr UINT Digit4Key = u'4';
+constexpr UINT Digit6Key = u'6';
+constexpr UINT Digit8Key = u'8';
+
+// The application object, received with WM_INITDIALOG and kept in the window for every later
+// message; none before.
+AppCore* appOf(HWND window) {
+    return reinterpret_cast<AppCore*>(GetWindowLongW(window, DWL_USER));
+}
 
 // Stores the message's own result for the dialog manager and returns the procedure's result.
 INT_PTR withMessageResult(HWND window, INT_PTR handled, LRESULT result) {
@@ -36,9 +40,6 @@ INT_PTR withMessageResult(HWND window, INT_PTR handled, LRESULT result) {
 BOOL initialise(AppCore& core, HWND window) {
     initFullScreen(window);
     core.mainWindow = window;
-    // A new resident process starts with no press recorded and the Shift mode off.
-    resetPressState();
-    resetActionValues();
     // The soft-key menu bar, File and Edit; it takes the Back key over, which then arrives as
     // WM_HOTKEY. Its handle is not kept.
     SHMENUBARINFO bar{};
@@ -46,7 +47,7 @@ BOOL initialise(AppCore& core, HWND window) {
     bar.hwndParent = window;
     bar.dwFlags = 0;
     bar.nToolBarId = IDR_EDITOR_MENUBAR;
-    bar.hInstRes = moduleInstance;
+    bar.hInstRes = core.moduleInstance;
     bar.nBmpId = 0;
     bar.cBmpImages = 0;
     if (SHCreateMenuBar(&bar))
@@ -56,15 +57,18 @@ BOOL initialise(AppCore& core, HWND window) {
     loadText(title, IDS_TITLE);
     SetWindowTextW(window, title);
     core.treeView = GetDlgItem(window, IDC_TREE);
-    core.menuTree = new MenuTree(window, core.treeView);
+    core.menuTree = std::make_unique<MenuTree>(window, core.treeView);
     if (core.treeView)
-        baseTreeProc = reinterpret_cast<WNDPROC>(
+        core.baseTreeProc = reinterpret_cast<WNDPROC>(
             SetWindowLongW(core.treeView, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(mainWindowProc)));
-    // The one settings record, found by every user through the process-wide pointer.
-    keySettings = new KeySettings(window);
-    keySettings->loadSettings();
-    loadSkin(core.skins[Right], keySettings->SkinName[Right].c_str());
-    loadSkin(core.skins[Left], keySettings->SkinName[Left].c_str());
+    // The one settings record; the popups are built as it says at the time of each build.
+    core.keySettings = std::make_unique<KeySettings>(window);
+    core.keySettings->loadSettings();
+    core.menuTree->popupLayout = [&core](int key) {
+        return core.keySettings ? core.keySettings->popupLayout(key) : PopupLayout{};
+    };
+    loadSkin(core.skins[Right], core.keySettings->SkinName[Right].c_str(), core.displayScale);
+    loadSkin(core.skins[Left], core.keySettings->SkinName[Left].c_str(), core.displayScale);
     // Then both skins are loaded (with the skins), both menus read from their files, and the
     // icons of a menu about to pop up fetched (with the icon list).
     core.menuTree->loadMenus(Right);
@@ -104,10 +108,10 @@ void moveSelectedDown(AppCore& core) {
 }
 constexpr std::array<TreeKey, 6> treeKeys{{{VK_LEFT, collapseSelected},
                                            {VK_RIGHT, expandSelected},
-                                           {0x32, moveSelectedUp},
-                                           {0x34, cutSelected},
-                                           {0x36, pasteAtSelected},
-                                           {0x38, moveSelectedDown}}};
+                                           {Digit2Key, moveSelectedUp},
+                                           {Digit4Key, cutSelected},
+                                           {Digit6Key, pasteAtSelected},
+                                           {Digit8Key, moveSelectedDown}}};
 
 bool runTreeKey(AppCore& core, WPARAM virtualKey) {
     for (const TreeKey& key : treeKeys) {
@@ -143,15 +147,17 @@ LRESULT treeViewProc(AppCore& core, HWND tree, UINT message, WPARAM wParam, LPAR
     default:
         break;
     }
-    return CallWindowProcW(baseTreeProc, tree, message, wParam, lParam);
+    return CallWindowProcW(core.baseTreeProc, tree, message, wParam, lParam);
 }
 
 INT_PTR editorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        app = reinterpret_cast<AppCore*>(lParam);
-        if (!app) return TRUE;
-        return initialise(*app, window);
+        AppCore* created = reinterpret_cast<AppCore*>(lParam);
+        SetWindowLongW(window, DWL_USER, lParam);
+        if (!created) return TRUE;
+        return initialise(*created, window);
     }
+    AppCore* app = appOf(window);
     if (!app) return FALSE;  // nothing arrives here before the window initialises but creation's own
 
     switch (message) {
@@ -173,10 +179,10 @@ INT_PTR editorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return TRUE;
     case WM_MEASUREITEM:
         // Owner-drawn popup entries are measured and painted by the menu renderer.
-        if (lParam) measureEntry(*app, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+        if (lParam) measureEntry(app->renderContext(), *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
         return TRUE;
     case WM_DRAWITEM:
-        if (lParam) drawEntry(*app, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        if (lParam) drawEntry(app->renderContext(), *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
     case WM_NOTIFY: {
         // From the tree view every code answers FALSE; a deleted node takes its entry with it.
@@ -210,6 +216,8 @@ INT_PTR editorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }  // namespace
 
 INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The tree view keeps its own window data: it finds the program through the running one.
+    AppCore* app = runningApp();
     if (app && app->treeView && window == app->treeView)
         return treeViewProc(*app, window, message, wParam, lParam);
     return editorWindowProc(window, message, wParam, lParam);
@@ -219,11 +227,10 @@ void closeEditor(AppCore& core) {
     ShowWindow(core.mainWindow, SW_HIDE);
     // Every entry goes with its node; then the capture keys are released, so the soft keys
     // return to the shell before the window goes.
-    delete core.menuTree;
-    core.menuTree = nullptr;
-    if (keySettings) {
-        releaseKeys();
-        destroyKeySettings();
+    core.menuTree.reset();
+    if (core.keySettings) {
+        releaseKeys(core);
+        core.keySettings.reset();
     }
     DestroyWindow(core.mainWindow);
 }
@@ -235,9 +242,4 @@ void layoutTree(AppCore& core) {
     constexpr int margin = 2;
     MoveWindow(core.treeView, client.left + margin, client.top + margin, client.right - client.left - 2 * margin,
                client.bottom - client.top - 2 * margin, FALSE);
-}
-
-void clearMainWindowValues() {
-    app = nullptr;
-    baseTreeProc = nullptr;
 }

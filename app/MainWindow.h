@@ -17,9 +17,3 @@ void closeEditor(AppCore& app);
 
 // The tree view fills the client area less a 2-pixel margin on every side (not scaled).
 void layoutTree(AppCore& app);
-
-// The tree view's own window procedure, kept when the tree view is subclassed.
-extern WNDPROC baseTreeProc;
-
-// Forgets the application object and the tree view's procedure (the end of the resident process).
-void clearMainWindowValues();

@@ -1,26 +1,20 @@
 #include "app/PopupHostWindow.h"
 
-#include "app/DialogTemplate.h"
-#include "app/ResidentProcess.h"
+#include "base/DialogTemplate.h"
+#include "base/ResidentProgram.h"
 #include "dialogs/DialogUtilities.h"
 #include "resources/resource.h"
 
-PopupHostWindow* PopupHostWindow::instance = nullptr;
-
 PopupHostWindow::~PopupHostWindow() {
     if (window) DestroyWindow(window);  // a window already closed is simply no longer valid
-    if (instance == this) instance = nullptr;
-}
-
-void PopupHostWindow::clearInstance() {
-    instance = nullptr;
 }
 
 bool PopupHostWindow::create(HWND ownerWindow) {
     owner = ownerWindow;
-    LPCDLGTEMPLATE hostTemplate = findDialogTemplate(moduleInstance, IDD_POPUP_HOST);
+    HINSTANCE module = programModule();
+    LPCDLGTEMPLATE hostTemplate = findDialogTemplate(module, IDD_POPUP_HOST);
     if (!hostTemplate) return false;
-    window = CreateDialogIndirectParamW(moduleInstance, hostTemplate, nullptr, procedure,
+    window = CreateDialogIndirectParamW(module, hostTemplate, nullptr, procedure,
                                         reinterpret_cast<LPARAM>(this));
     if (!window) return false;
     // Full-screen from its initialisation, so its right edge is the screen's: one pixel square
@@ -38,9 +32,11 @@ BOOL PopupHostWindow::show(int command) {
 }
 
 INT_PTR CALLBACK PopupHostWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The object, received with WM_INITDIALOG and kept in the window; none before.
+    auto* instance = reinterpret_cast<PopupHostWindow*>(GetWindowLongW(hwnd, DWL_USER));
     switch (message) {
     case WM_INITDIALOG:
-        instance = reinterpret_cast<PopupHostWindow*>(lParam);
+        SetWindowLongW(hwnd, DWL_USER, lParam);
         initFullScreen(hwnd);
         return TRUE;
     case WM_CLOSE:

@@ -20,10 +20,6 @@ public:
     HWND window = nullptr;
     HWND owner = nullptr;  // the editor window
 
-    // Forgets the running instance (the end of the resident process).
-    static void clearInstance();
-
 private:
     static INT_PTR CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static PopupHostWindow* instance;
 };

@@ -2,7 +2,6 @@
 
 #include "app/Actions.h"
 #include "app/AppCore.h"
-#include "app/DisplayScale.h"
 #include "app/KeyCapture.h"
 #include "app/PopupHostWindow.h"
 #include "batch/BatchRunner.h"
@@ -12,12 +11,6 @@
 
 namespace {
 
-constexpr UINT PoundKey = 0x78;  // VK_TPOUND
-constexpr BYTE BackKey = 0x1B;   // VK_TBACK
-
-// The home screen's window, looked up the first time it is needed and kept. A handle that no
-// longer names the home screen (the phone was started afresh since) is looked up again.
-HWND desktopWindowHandle = nullptr;
 constexpr const WCHAR* DesktopClass = u"DesktopExplorerWindow";
 
 bool namesDesktop(HWND window) {
@@ -27,9 +20,11 @@ bool namesDesktop(HWND window) {
     return _wcsicmp(name, DesktopClass) == 0;
 }
 
-HWND desktopWindow() {
-    if (!namesDesktop(desktopWindowHandle)) desktopWindowHandle = FindWindowW(DesktopClass, nullptr);
-    return desktopWindowHandle;
+// The home screen's window, looked up the first time it is needed and kept. A handle that no
+// longer names the home screen (the phone was started afresh since) is looked up again.
+HWND desktopWindow(AppCore& app) {
+    if (!namesDesktop(app.desktopWindow)) app.desktopWindow = FindWindowW(DesktopClass, nullptr);
+    return app.desktopWindow;
 }
 
 }  // namespace
@@ -45,11 +40,11 @@ bool isBatchFile(const WCHAR* text) {
     return true;
 }
 
-void dispatchItem(const MenuItem& item) {
+void dispatchItem(AppCore& app, const MenuItem& item) {
     const WCHAR* target = item.target.c_str();
     if (target[0] == u'|') {
         int code = int(target[1]);  // the terminator right after the bar is no tool
-        if (code >= 1 && code <= 7) runTool(code);
+        if (code >= 1 && code <= 7) runTool(app, code);
         return;
     }
     if (isBatchFile(target)) {
@@ -63,26 +58,26 @@ void presentMenu(AppCore& app, MenuKey key, HWND owner) {
     bool right = key == Right;
     UINT flags = right ? RightPopupFlags : LeftPopupFlags;
     int x = right ? GetSystemMetrics(SM_CXSCREEN) : 0;
-    int y = GetSystemMetrics(SM_CYSCREEN) - scaled(20);
+    int y = GetSystemMetrics(SM_CYSCREEN) - app.scaled(20);
 
     if (!app.menuTree) return;
     MenuItem* root = app.menuTree->itemOf(right ? app.menuTree->rightRoot() : app.menuTree->leftRoot());
     if (!root || !root->popup || root->kind != Folder) return;  // a menu without entries shows nothing
 
     // The soft keys and the shell's other keys behave as usual inside the popup.
-    releaseKeys();
-    RegisterHotKey(app.mainWindow, PoundHotKeyId, MOD_KEYUP, PoundKey);  // may fail; the popup shows anyway
+    releaseKeys(app);
+    RegisterHotKey(app.mainWindow, PoundHotKeyId, MOD_KEYUP, VK_TPOUND);  // may fail; the popup shows anyway
     int command = int(TrackPopupMenuEx(root->popup, flags, x, y, owner, nullptr));
-    if (command > 0) {
-        if (MenuItem* picked = itemForCommand(UINT(command))) dispatchItem(*picked);
+    if (command > 0 && app.menuTree) {  // the editor may have closed meanwhile
+        if (MenuItem* picked = itemForCommand(*app.menuTree, UINT(command))) dispatchItem(app, *picked);
     }
     // Only now: whatever the entry did ran with the capture keys released.
     UnregisterHotKey(app.mainWindow, PoundHotKeyId);
-    grabKeys();
+    grabKeys(app);
 }
 
 void showPopup(AppCore& app, bool useHost, MenuKey key) {
-    if (!useHost && GetForegroundWindow() == desktopWindow()) useHost = true;
+    if (!useHost && GetForegroundWindow() == desktopWindow(app)) useHost = true;
     // Each showing measures its menus afresh.
     app.skins[key == Right ? Right : Left].menuSizes.clear();
     if (useHost && app.popupHost) {
@@ -99,10 +94,6 @@ void showPopup(AppCore& app, bool useHost, MenuKey key) {
 
 void handlePoundKey(UINT flags) {
     if (!(flags & MOD_KEYUP)) return;  // the press does nothing; the release closes a level
-    keybd_event(BackKey, 0, KEYEVENTF_SILENT, 0);
-    keybd_event(BackKey, 0, KEYEVENTF_SILENT | KEYEVENTF_KEYUP, 0);
-}
-
-void resetPresenterValues() {
-    desktopWindowHandle = nullptr;
+    keybd_event(VK_TBACK, 0, KEYEVENTF_SILENT, 0);
+    keybd_event(VK_TBACK, 0, KEYEVENTF_SILENT | KEYEVENTF_KEYUP, 0);
 }

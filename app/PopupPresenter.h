@@ -24,12 +24,9 @@ void showPopup(AppCore& app, bool useHost, MenuKey key);
 void presentMenu(AppCore& app, MenuKey key, HWND owner);
 // A tool target ("|" and the tool's code) goes to the tool, a ".btr" target to the batch runner,
 // anything else is launched with the entry's arguments.
-void dispatchItem(const MenuItem& item);
+void dispatchItem(AppCore& app, const MenuItem& item);
 // Longer than four characters and ending in ".btr", without regard to case.
 bool isBatchFile(const WCHAR* text);
 // Hot key 100, the # key while a popup is open: its release becomes a press of Back, which closes
 // one level of the popup.
 void handlePoundKey(UINT flags);
-
-// Forgets the home screen's window (each resident process looks it up afresh).
-void resetPresenterValues();

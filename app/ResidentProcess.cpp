@@ -1,33 +1,13 @@
 #include "app/ResidentProcess.h"
 
-#include "app/DisplayScale.h"
-#include "app/MainWindow.h"
-#include "app/PopupHostWindow.h"
-#include "app/PopupPresenter.h"
-#include "dialogs/DialogBase.h"
-#include "look/KeySettings.h"
-#include "menu/PopupBuilder.h"
+#include "app/AppCore.h"
 
-HINSTANCE moduleInstance = nullptr;
-DWORD savedBacklightState = 0;
-
-ResidentProcess::ResidentProcess(HINSTANCE instance) {
-    clearValues();
-    moduleInstance = instance;
+ResidentProcess::ResidentProcess(HINSTANCE instance) : app_(std::make_unique<AppCore>(instance)) {
+    publishResidentProgram(app_.get());
 }
 
 ResidentProcess::~ResidentProcess() {
-    clearValues();
-}
-
-void ResidentProcess::clearValues() {
-    moduleInstance = nullptr;
-    savedBacklightState = 0;  // full power
-    displayScale = 1.0;
-    DialogBase::currentDialog = nullptr;
-    clearMainWindowValues();
-    PopupHostWindow::clearInstance();
-    destroyKeySettings();  // normally gone with the editor window already
-    resetPresenterValues();
-    clearPopupCommands();
+    // Its windows may still hear from the platform while it goes: it stays reachable until gone.
+    app_.reset();
+    publishResidentProgram(nullptr);
 }

@@ -1,14 +1,14 @@
-// The process-wide values of the resident process. Each first start sets them afresh and clears
-// them when it ends, so nothing of one run carries into the next; a second start, which only
-// forwards its request, writes none of them.
+// The life of the resident process's state. The first start makes the application object and
+// publishes it as the running program for the whole life of the process; when the process ends
+// the object goes and nothing of this run carries into the next. A second start, which only
+// forwards its request, makes none and writes nothing of the first start's.
 #pragma once
+
+#include <memory>
 
 #include "platform/windows.h"
 
-// The program's module: every resource, string and module-path look-up uses it.
-extern HINSTANCE moduleInstance;
-// The backlight's power state before the backlight tool last switched it off (0, full power, at start).
-extern DWORD savedBacklightState;
+class AppCore;
 
 // Held by the entry for the whole life of the first process.
 class ResidentProcess {
@@ -18,6 +18,8 @@ public:
     ResidentProcess(const ResidentProcess&) = delete;
     ResidentProcess& operator=(const ResidentProcess&) = delete;
 
+    AppCore& app() { return *app_; }
+
 private:
-    static void clearValues();
+    std::unique_ptr<AppCore> app_;
 };

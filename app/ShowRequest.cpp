@@ -3,15 +3,14 @@
 #include "app/AppCore.h"
 #include "app/PopupPresenter.h"
 #include "app/StartupThreads.h"
-#include "dialogs/DialogBase.h"
-#include "look/KeySettings.h"
+#include "settings/KeySettings.h"
 
 namespace {
 
 // Whether the left soft key is bound to this program: the UsingLeftKey setting of the settings
 // record; without one the left key is the shell's own.
-bool usingLeftKey() {
-    return keySettings && keySettings->UsingLeftKey != 0;
+bool usingLeftKey(const AppCore& app) {
+    return app.keySettings && app.keySettings->UsingLeftKey != 0;
 }
 
 DWORD platformMajorVersion() {
@@ -38,7 +37,7 @@ bool mustCloseStartMenu(DWORD majorVersion, bool leftKeyBound) {
 }
 
 BOOL handleShowRequest(AppCore& app, WPARAM mode) {
-    if (mustCloseStartMenu(platformMajorVersion(), usingLeftKey())) {
+    if (mustCloseStartMenu(platformMajorVersion(), usingLeftKey(app))) {
         HWND startMenu = FindWindowW(u"MSStart", nullptr);
         if (startMenu)
             PostMessageW(startMenu, WM_CLOSE, 0, 0);
@@ -48,7 +47,7 @@ BOOL handleShowRequest(AppCore& app, WPARAM mode) {
 
     switch (mode) {
     case Editor: {
-        HWND forward = windowToBringForward(app.mainWindow, DialogBase::currentDialog);
+        HWND forward = windowToBringForward(app.mainWindow, app.currentDialog);
         ShowWindow(app.mainWindow, SW_RESTORE);
         ShowWindow(app.mainWindow, SW_SHOW);
         SetForegroundWindow(forward);

@@ -1,7 +1,7 @@
 #include "app/SoftKeyBinding.h"
 
 #include "app/AppCore.h"
-#include "dialogs/DialogUtilities.h"
+#include "base/Texts.h"
 #include "menu/MenuTree.h"
 #include "menu/ProgramFolder.h"
 #include "resources/resource.h"

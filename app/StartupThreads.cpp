@@ -3,9 +3,9 @@
 #include "app/AppCore.h"
 #include "app/KeyCapture.h"
 #include "app/SoftKeyBinding.h"
-#include "look/KeySettings.h"
 #include "menu/MenuIcons.h"
 #include "menu/MenuTree.h"
+#include "settings/KeySettings.h"
 
 namespace {
 
@@ -35,17 +35,19 @@ DWORD WINAPI iconLoaderThread(LPVOID parameter) {
     // Both menus for Editor and Startup; the initialisation already did the one about to pop up.
     if (mode != RightMenu) refreshIconsThrough(refresher, Right);
     if (mode != LeftMenu) refreshIconsThrough(refresher, Left);
-    // Then the capture keys are grabbed; until this point no key is captured.
-    grabKeys();
+    // Then the capture keys are grabbed; until this point no key is captured. The object read at
+    // the start may be gone after the pause: the running one, if any, is asked.
+    if (AppCore* running = runningApp()) grabKeys(*running);
     return 0;
 }
 
 DWORD WINAPI bindingInstallerThread(LPVOID parameter) {
     // The soft-key binding for the UsingLeftKey setting, when the AutoRegister setting asks for
     // it; without a settings record there is nothing to install.
-    KeySettings* settings = keySettings;
+    auto* app = static_cast<AppCore*>(parameter);
+    KeySettings* settings = app->keySettings.get();
     if (!settings || settings->AutoRegister == 0) return 0;
-    installBinding(*static_cast<AppCore*>(parameter), settings->UsingLeftKey);
+    installBinding(*app, settings->UsingLeftKey);
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #include "batch/BatchRunner.h"
 
-#include "app/Actions.h"
+#include "base/LaunchTarget.h"
 #include "batch/BatchScript.h"
 #include "batch/BatchStepKind.h"
 #include "platform/power/PowerApi.h"

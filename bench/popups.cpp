@@ -9,7 +9,6 @@
 #include <string>
 
 #include "bench/BenchPhone.h"
-#include "look/KeySettings.h"
 #include "menu/MenuTree.h"
 #include "menu/PopupBuilder.h"
 #include "platform/gdi/Surface.h"
@@ -17,6 +16,7 @@
 #include "platform/kernel/EventLog.h"
 #include "platform/registry/Registry.h"
 #include "platform/windows.h"
+#include "settings/KeySettings.h"
 #include "sim/Phone.h"
 #include "tests/menu/MenuBytes.h"
 
@@ -27,17 +27,17 @@ constexpr int EntriesPerFolder = 50;
 // A tree of `entries` entries under the right root (folders of EntriesPerFolder shortcuts) and
 // the settings the build reads.
 struct Editor : bench::MenuEditor {
-    Editor() : MenuEditor(WS_CHILD | WS_VISIBLE) {
-        keySettings = new KeySettings(parent);
-        keySettings->MultiRowsEnabled = 1;
-        keySettings->RowsNum = 10;
-        keySettings->OwnerDrawEnabled[Right] = 1;
+    Editor() : MenuEditor(WS_CHILD | WS_VISIBLE), settings(parent) {
+        settings.MultiRowsEnabled = 1;
+        settings.RowsNum = 10;
+        settings.OwnerDrawEnabled[Right] = 1;
+        menus->popupLayout = [this](int key) { return settings.popupLayout(key); };
     }
     ~Editor() {
         // The tree goes before the settings it was built with.
         menus.reset();
-        destroyKeySettings();
     }
+    KeySettings settings;
     void build(int entries) {
         HTREEITEM root = add(TVI_ROOT, new MenuItem(u"Pomodan", nullptr, nullptr, Folder), 3);
         menus->roots[Right] = root;

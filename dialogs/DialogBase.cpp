@@ -1,9 +1,15 @@
 #include "dialogs/DialogBase.h"
 
-#include "app/DialogTemplate.h"
-#include "app/ResidentProcess.h"
+#include "base/DialogTemplate.h"
+#include "base/ResidentProgram.h"
 
-HWND DialogBase::currentDialog = nullptr;
+namespace {
+
+void setCurrentDialog(HWND dialog) {
+    if (ResidentProgram* program = residentProgram()) program->currentDialog = dialog;
+}
+
+}  // namespace
 
 DialogBase::~DialogBase() = default;
 
@@ -14,12 +20,12 @@ bool DialogBase::createMenuBar(HWND dialog, UINT menuBarId) {
     bar.hwndParent = dialog;
     bar.dwFlags = 0;
     bar.nToolBarId = menuBarId;
-    bar.hInstRes = moduleInstance;
+    bar.hInstRes = programModule();
     bar.nBmpId = 0;
     bar.cBmpImages = 0;
     bar.clrBk = 0;
     if (!SHCreateMenuBar(&bar)) return false;
-    currentDialog = dialog;
+    setCurrentDialog(dialog);
     menuBar = bar.hwndMB;
     owner = GetParent(dialog);
     // Press and release of Back both reach the dialog, and the shell no longer acts on it.
@@ -30,7 +36,7 @@ bool DialogBase::createMenuBar(HWND dialog, UINT menuBarId) {
 
 void DialogBase::close(HWND dialog, INT_PTR result) {
     if (menuBar) {
-        currentDialog = owner;
+        setCurrentDialog(owner);
         DestroyWindow(menuBar);
         menuBar = nullptr;
     }
@@ -38,9 +44,10 @@ void DialogBase::close(HWND dialog, INT_PTR result) {
 }
 
 INT_PTR DialogBase::runModal(int dialogId, HWND ownerWindow, DLGPROC procedure) {
-    LPCDLGTEMPLATE dialogTemplate = findDialogTemplate(moduleInstance, dialogId);
+    HINSTANCE module = programModule();
+    LPCDLGTEMPLATE dialogTemplate = findDialogTemplate(module, dialogId);
     if (!dialogTemplate) return -1;
-    return DialogBoxIndirectParamW(moduleInstance, dialogTemplate, ownerWindow, procedure,
+    return DialogBoxIndirectParamW(module, dialogTemplate, ownerWindow, procedure,
                                    reinterpret_cast<LPARAM>(this));
 }
 

@@ -19,16 +19,13 @@ public:
     virtual ~DialogBase();
 
     // Creates menu bar `menuBarId` for the dialog and hands the Back key to it. On success the
-    // dialog becomes currentDialog. False when the bar cannot be created: the dialog then works
-    // without one, and closing it leaves currentDialog as it was.
+    // dialog becomes the running program's current dialog. False when the bar cannot be created:
+    // the dialog then works without one, and closing it leaves the current dialog as it was.
     bool createMenuBar(HWND dialog, UINT menuBarId);
 
     HWND menuBar = nullptr;
     HWND window = nullptr;
     HWND owner = nullptr;  // the window that owns the modal dialog
-
-    // The innermost open dialog: the one whose menu bar was created last and that has not closed.
-    static HWND currentDialog;
 
 protected:
     // Runs dialog template `dialogId` modally over `owner` with `procedure` and this object as the

@@ -1,7 +1,5 @@
 #include "dialogs/DialogUtilities.h"
 
-#include "app/ResidentProcess.h"
-
 namespace {
 
 // The control's window rectangle in the dialog's client coordinates.
@@ -16,27 +14,6 @@ RECT clientRectOf(HWND control, HWND dialog) {
 }
 
 }  // namespace
-
-int loadTextFrom(HINSTANCE instance, WCHAR* buffer, UINT id) {
-    int length = LoadStringW(instance, id, buffer, TextBufferSize);
-    if (length < 0) length = 0;
-    for (int i = 0; i < length; ++i) {
-        if (buffer[i] == u'|') buffer[i] = u'\0';
-    }
-    return length;
-}
-
-int loadText(WCHAR* buffer, UINT id) {
-    return loadTextFrom(moduleInstance, buffer, id);
-}
-
-int showMessage(HWND owner, UINT textId, UINT captionId) {
-    WCHAR text[TextBufferSize];
-    WCHAR caption[TextBufferSize];
-    loadText(text, textId);
-    loadText(caption, captionId);
-    return MessageBoxW(owner, text, caption, MB_OK | MB_ICONINFORMATION);
-}
 
 void initFullScreen(HWND window) {
     SHINITDLGINFO setup{};

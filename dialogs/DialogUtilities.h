@@ -1,22 +1,9 @@
-// Small helpers shared by every dialog and much of the program: string-table texts, message
-// boxes, the full-screen set-up, list views and resizing.
+// Small helpers shared by every dialog: the full-screen set-up and resizing. The string-table
+// texts and message boxes come with it, from the program's basics.
 #pragma once
 
+#include "base/Texts.h"
 #include "platform/windows.h"
-
-// String-table texts are read into buffers of this many characters.
-constexpr int TextBufferSize = 512;
-
-// Loads string `id` into a buffer of TextBufferSize characters (longer texts are cut) and turns
-// every bar character into a terminator, so one entry can hold a list of texts. Returns the
-// number of characters loaded.
-int loadText(WCHAR* buffer, UINT id);
-// The same, from the resources of a given module.
-int loadTextFrom(HINSTANCE instance, WCHAR* buffer, UINT id);
-
-// A message box owned by `owner` with the texts `textId` and `captionId`, the OK button and the
-// information icon. Returns the box's answer.
-int showMessage(HWND owner, UINT textId, UINT captionId);
 
 // The shell's dialog set-up: the dialog fills the screen above its menu bar.
 void initFullScreen(HWND window);

@@ -1,10 +1,9 @@
 #include "look/MenuRenderer.h"
 
-#include "app/AppCore.h"
-#include "app/DisplayScale.h"
+#include "base/DisplayScale.h"
 #include "look/SkinStyle.h"
 #include "menu/MenuItem.h"
-#include "menu/MenuTree.h"
+#include "menu/MenuKey.h"
 #include "menu/PopupBuilder.h"
 #include "resources/resource.h"
 
@@ -13,7 +12,7 @@ namespace {
 int smallIconWidth() { return GetSystemMetrics(SM_CXSMICON); }
 int smallIconHeight() { return GetSystemMetrics(SM_CYSMICON); }
 
-const SkinStyle& skinOf(const AppCore& app, int key) { return app.skins[key == Right ? Right : Left]; }
+SkinStyle& skinOf(const RenderContext& context, int key) { return context.skins[key == Right ? Right : Left]; }
 
 void fill(HDC dc, int left, int top, int right, int bottom, HBRUSH brush) {
     if (right <= left || bottom <= top) return;
@@ -49,25 +48,25 @@ private:
 };
 
 // Learns the size of the whole menu being drawn, once per menu and showing.
-void learnSurfaceSize(AppCore& app, SkinStyle& skin, const DRAWITEMSTRUCT& request) {
+void learnSurfaceSize(const RenderContext& context, SkinStyle& skin, const DRAWITEMSTRUCT& request) {
     HMENU menu = reinterpret_cast<HMENU>(request.hwndItem);
     auto known = skin.menuSizes.find(menu);
     if (known != skin.menuSizes.end()) {
-        app.surfaceWidth = known->second.first;
-        app.surfaceHeight = known->second.second;
+        context.surface.width = known->second.first;
+        context.surface.height = known->second.second;
         return;
     }
     HGDIOBJ bitmap = GetCurrentObject(request.hDC, OBJ_BITMAP);
     BITMAP info{};
     if (!bitmap || !GetObjectW(bitmap, sizeof info, &info)) return;  // the previous values stay
-    app.surfaceWidth = info.bmWidth;
-    app.surfaceHeight = info.bmHeight;
+    context.surface.width = info.bmWidth;
+    context.surface.height = info.bmHeight;
     skin.menuSizes[menu] = {info.bmWidth, info.bmHeight};
 }
 
 }  // namespace
 
-EntryClass classifyEntry(const AppCore& app, ULONG_PTR itemData) {
+EntryClass classifyEntry(const RenderContext& context, ULONG_PTR itemData) {
     EntryClass entry;
     if (itemData <= MoreEntryDataLast) {
         entry.kind = EntryKind::More;
@@ -85,7 +84,7 @@ EntryClass classifyEntry(const AppCore& app, ULONG_PTR itemData) {
     TVITEMW fields{};
     fields.mask = TVIF_IMAGE | TVIF_PARAM;
     fields.hItem = reinterpret_cast<HTREEITEM>(itemData);
-    if (app.treeView && SendMessageW(app.treeView, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&fields))) {
+    if (context.treeView && SendMessageW(context.treeView, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&fields))) {
         entry.item = reinterpret_cast<MenuItem*>(fields.lParam);
         entry.image = fields.iImage;
     }
@@ -96,19 +95,19 @@ EntryClass classifyEntry(const AppCore& app, ULONG_PTR itemData) {
     return entry;
 }
 
-void measureEntry(AppCore& app, MEASUREITEMSTRUCT& request) {
-    EntryClass entry = classifyEntry(app, request.itemData);
+void measureEntry(const RenderContext& context, MEASUREITEMSTRUCT& request) {
+    EntryClass entry = classifyEntry(context, request.itemData);
     switch (entry.kind) {
     case EntryKind::More:
-        request.itemHeight = UINT(scaled(20));
+        request.itemHeight = UINT(scaled(context.scale, 20));
         return;
     case EntryKind::Separator:
-        request.itemHeight = UINT(scaled(10));
+        request.itemHeight = UINT(scaled(context.scale, 10));
         return;
     case EntryKind::Node:
         break;
     }
-    request.itemHeight = UINT(scaled(20));
+    request.itemHeight = UINT(scaled(context.scale, 20));
     if (!entry.item) return;
     // In the screen's font, not the skin's: the width is the same whatever skin draws it.
     SIZE caption{0, 0};
@@ -116,32 +115,33 @@ void measureEntry(AppCore& app, MEASUREITEMSTRUCT& request) {
     const WCHAR* text = entry.item->caption.c_str();
     GetTextExtentExPointW(screen, text, int(entry.item->caption.length()), 0, nullptr, nullptr, &caption);
     ReleaseDC(nullptr, screen);
-    const SkinStyle& skin = skinOf(app, entry.key);
+    const SkinStyle& skin = skinOf(context, entry.key);
     int indent = skin.Offset[entry.firstLevel ? 0 : 1];
-    int width = indent + scaled(15) + 3 * scaled(2) + smallIconWidth() + caption.cx;
+    int width = indent + scaled(context.scale, 15) + 3 * scaled(context.scale, 2) + smallIconWidth() + caption.cx;
     request.itemWidth = UINT(width < 0 ? 0 : width);
 }
 
-POINT pictureOrigin(const AppCore& app, const SkinStyle& skin, int p, const RECT& entry) {
+POINT pictureOrigin(const RenderContext& context, const SkinStyle& skin, int p, const RECT& entry) {
+    const PopupSurface& surface = context.surface;
     POINT origin{entry.left, entry.top};
-    switch ((skin.Option >> 10) & 3) {
-    case 2: origin.y = entry.top - (app.surfaceHeight - skin.pictureHeight[p]) / 2; break;
-    case 3: origin.y = entry.top + skin.pictureHeight[p] - app.surfaceHeight; break;
-    default: break;
+    switch (verticalPlacement(skin.Option)) {
+    case PicturePlacement::Centre: origin.y = entry.top - (surface.height - skin.pictureHeight[p]) / 2; break;
+    case PicturePlacement::End: origin.y = entry.top + skin.pictureHeight[p] - surface.height; break;
+    case PicturePlacement::Start: break;
     }
-    switch ((skin.Option >> 8) & 3) {
-    case 2: origin.x = entry.left - (app.surfaceWidth - skin.pictureWidth[p]) / 2; break;
-    case 3: origin.x = entry.left + skin.pictureWidth[p] - app.surfaceWidth; break;
-    default: break;
+    switch (horizontalPlacement(skin.Option)) {
+    case PicturePlacement::Centre: origin.x = entry.left - (surface.width - skin.pictureWidth[p]) / 2; break;
+    case PicturePlacement::End: origin.x = entry.left + skin.pictureWidth[p] - surface.width; break;
+    case PicturePlacement::Start: break;
     }
     return origin;
 }
 
-void paintPictureSlice(const AppCore& app, const DRAWITEMSTRUCT& request, const SkinStyle& skin, int p, HBRUSH brush) {
+void paintPictureSlice(const RenderContext& context, const DRAWITEMSTRUCT& request, const SkinStyle& skin, int p, HBRUSH brush) {
     const RECT& rect = request.rcItem;
     HDC dc = request.hDC;
     int height = rect.bottom - rect.top;
-    POINT source = pictureOrigin(app, skin, p, rect);
+    POINT source = pictureOrigin(context, skin, p, rect);
     {
         PictureSurface picture(dc, skin.backgroundPicture[p]);
         BitBlt(dc, rect.left, rect.top, rect.right - rect.left, height, picture.dc(), source.x, source.y, SRCCOPY);
@@ -160,11 +160,11 @@ void paintPictureSlice(const AppCore& app, const DRAWITEMSTRUCT& request, const 
     fill(dc, skin.pictureWidth[p] - source.x, rect.top, rect.right, rect.bottom, brush);
 }
 
-void paintSelectedSlice(const AppCore& app, const DRAWITEMSTRUCT& request, const SkinStyle& skin, int p, HBRUSH brush) {
+void paintSelectedSlice(const RenderContext& context, const DRAWITEMSTRUCT& request, const SkinStyle& skin, int p, HBRUSH brush) {
     const RECT& rect = request.rcItem;
     HDC dc = request.hDC;
     int height = rect.bottom - rect.top;
-    POINT source = pictureOrigin(app, skin, p, rect);
+    POINT source = pictureOrigin(context, skin, p, rect);
     PictureSurface picture(dc, skin.backgroundPicture[p]);
     int indent = skin.Offset[p];
     if (indent > -source.x) {
@@ -180,25 +180,25 @@ void paintSelectedSlice(const AppCore& app, const DRAWITEMSTRUCT& request, const
     }
 }
 
-void drawIconAndText(const AppCore& app, HDC dc, RECT rect, const WCHAR* text, int image, int label) {
+void drawIconAndText(const RenderContext& context, HDC dc, RECT rect, const WCHAR* text, int image, int label) {
     int top = rect.top;
     rect.top += (rect.bottom - rect.top - smallIconHeight()) >> 1;
-    rect.left += scaled(2);
-    if (app.menuTree) ImageList_Draw(app.menuTree->icons.handle(), image, dc, rect.left, rect.top, ILD_TRANSPARENT);
-    rect.left += scaled(2) + smallIconWidth();
+    rect.left += scaled(context.scale, 2);
+    if (context.icons) ImageList_Draw(context.icons, image, dc, rect.left, rect.top, ILD_TRANSPARENT);
+    rect.left += scaled(context.scale, 2) + smallIconWidth();
     if (label <= 10) {
         WCHAR digit = label == -1 || label == 10 ? u'0' : WCHAR(u'0' + label);
         rect.top = top;
         DrawTextW(dc, &digit, 1, &rect, DT_VCENTER);
-        rect.left += scaled(10);
+        rect.left += scaled(context.scale, 10);
     }
     DrawTextW(dc, text, -1, &rect, DT_VCENTER);
 }
 
-void drawEntry(AppCore& app, const DRAWITEMSTRUCT& request) {
-    EntryClass entry = classifyEntry(app, request.itemData);
-    SkinStyle& skin = app.skins[entry.key == Right ? Right : Left];
-    learnSurfaceSize(app, skin, request);
+void drawEntry(const RenderContext& context, const DRAWITEMSTRUCT& request) {
+    EntryClass entry = classifyEntry(context, request.itemData);
+    SkinStyle& skin = skinOf(context, entry.key);
+    learnSurfaceSize(context, skin, request);
     int p = !entry.firstLevel && skin.backgroundPicture[1] ? 1 : 0;
     RECT work = request.rcItem;
     work.left += skin.Offset[p];
@@ -209,11 +209,11 @@ void drawEntry(AppCore& app, const DRAWITEMSTRUCT& request) {
     if (selected) {
         if (picture && skin.BackGroundSelectedColor == UnsetColour) {
             HBRUSH brush = CreateSolidBrush(skin.BackGroundColor);
-            paintPictureSlice(app, request, skin, p, brush);
+            paintPictureSlice(context, request, skin, p, brush);
             DeleteObject(brush);
         } else if (picture) {
             HBRUSH brush = CreateSolidBrush(skin.BackGroundSelectedColor);
-            paintSelectedSlice(app, request, skin, p, brush);
+            paintSelectedSlice(context, request, skin, p, brush);
             DeleteObject(brush);
         } else {
             HBRUSH brush = CreateSolidBrush(skin.BackGroundSelectedColor);
@@ -222,7 +222,7 @@ void drawEntry(AppCore& app, const DRAWITEMSTRUCT& request) {
         }
     } else {
         HBRUSH brush = CreateSolidBrush(skin.BackGroundColor);
-        if (picture) paintPictureSlice(app, request, skin, p, brush);
+        if (picture) paintPictureSlice(context, request, skin, p, brush);
         else FillRect(dc, &request.rcItem, brush);
         DeleteObject(brush);
     }
@@ -236,9 +236,9 @@ void drawEntry(AppCore& app, const DRAWITEMSTRUCT& request) {
         HPEN pen = CreatePen(PS_SOLID, 1, skin.LineColor);
         HGDIOBJ previousPen = SelectObject(dc, pen);
         int y = (request.rcItem.top + request.rcItem.bottom) >> 1;
-        int startX = scaled(8) + (picture ? work.left : request.rcItem.left);
+        int startX = scaled(context.scale, 8) + (picture ? work.left : request.rcItem.left);
         MoveToEx(dc, startX, y, nullptr);
-        LineTo(dc, request.rcItem.right - scaled(8), y);
+        LineTo(dc, request.rcItem.right - scaled(context.scale, 8), y);
         SelectObject(dc, previousPen);
         DeleteObject(pen);
         break;
@@ -246,13 +246,13 @@ void drawEntry(AppCore& app, const DRAWITEMSTRUCT& request) {
     case EntryKind::More: {
         WCHAR more[64] = {};
         LoadStringW(GetModuleHandleW(nullptr), IDS_MORE, more, int(sizeof more / sizeof more[0]));
-        drawIconAndText(app, dc, work, more, 1, -1);
+        drawIconAndText(context, dc, work, more, 1, -1);
         break;
     }
     case EntryKind::Node:
         if (entry.item) {
             int row = entry.item->entryRow();
-            drawIconAndText(app, dc, work, entry.item->caption.c_str(), entry.image,
+            drawIconAndText(context, dc, work, entry.item->caption.c_str(), entry.image,
                             (skin.Option & SkinNoDigitLabels) ? row + 100 : row);
         }
         break;

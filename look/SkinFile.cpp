@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/DisplayScale.h"
-#include "dialogs/DialogUtilities.h"
+#include "base/DisplayScale.h"
+#include "base/Texts.h"
 #include "resources/resource.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr int DefaultOffset = 10;  // pixels at 96 dpi
 
 COLORREF systemColour(int index) { return GetSysColor(index | SYS_COLOR_INDEX_FLAG); }
 
-int defaultOffset() { return int(DefaultOffset * displayScale); }
+int defaultOffset(double scale) { return int(DefaultOffset * scale); }
 
 bool startsSection(const WCHAR* line) { return line[0] == u'['; }
 
@@ -76,9 +76,9 @@ SkinColour parseSkinColour(const WCHAR* text) {
     return {COLORREF(red + green * 256 + blue * 65536), true};
 }
 
-HFONT makeSkinFont(int size, int style) {
+HFONT makeSkinFont(int size, int style, double scale) {
     LOGFONTW font{};
-    font.lfHeight = LONG((double(size) * displayScale) * (-4.0 / 3.0));
+    font.lfHeight = LONG((double(size) * scale) * (-4.0 / 3.0));
     font.lfWeight = (style & 1) ? FW_BOLD : FW_NORMAL;
     font.lfItalic = (style & 2) ? 1 : 0;
     font.lfUnderline = (style & 4) ? 1 : 0;
@@ -114,28 +114,28 @@ void releaseSkinObjects(SkinStyle& skin) {
     }
 }
 
-void resetSkin(SkinStyle& skin) {
+void resetSkin(SkinStyle& skin, double scale) {
     releaseSkinObjects(skin);
     skin.BackGroundColor = systemColour(COLOR_MENU);
     skin.BackGroundSelectedColor = systemColour(COLOR_HIGHLIGHT);
     skin.TextColor = systemColour(COLOR_MENUTEXT);
     skin.TextSelectedColor = systemColour(COLOR_HIGHLIGHTTEXT);
     skin.LineColor = systemColour(COLOR_MENUTEXT);
-    skin.Offset[0] = skin.Offset[1] = defaultOffset();
+    skin.Offset[0] = skin.Offset[1] = defaultOffset(scale);
     skin.Option = 0;
     skin.pictureWidth[0] = skin.pictureWidth[1] = 0;
     skin.pictureHeight[0] = skin.pictureHeight[1] = 0;
 }
 
-void loadSkin(SkinStyle& skin, const WCHAR* path) {
+void loadSkin(SkinStyle& skin, const WCHAR* path, double scale) {
     if (!path || !*path) {
-        resetSkin(skin);
+        resetSkin(skin, scale);
         return;
     }
     releaseSkinObjects(skin);
     FILE* file = _wfopen(path, u"r");
     if (!file) {
-        resetSkin(skin);
+        resetSkin(skin, scale);
         return;
     }
 
@@ -162,8 +162,8 @@ void loadSkin(SkinStyle& skin, const WCHAR* path) {
         skin.*colour.field = readSkinValue(file, SkinSection, colour.key, value) ? parseSkinColour(value).colour
                                                                                  : systemColour(colour.systemIndex);
     }
-    skin.Offset[0] = readSkinValue(file, SkinSection, u"Offset", value) ? int32_t(_wtol(value)) : defaultOffset();
-    skin.Offset[1] = readSkinValue(file, SkinSection, u"Offset2", value) ? int32_t(_wtol(value)) : defaultOffset();
+    skin.Offset[0] = readSkinValue(file, SkinSection, u"Offset", value) ? int32_t(_wtol(value)) : defaultOffset(scale);
+    skin.Offset[1] = readSkinValue(file, SkinSection, u"Offset2", value) ? int32_t(_wtol(value)) : defaultOffset(scale);
     skin.Option = readSkinValue(file, SkinSection, u"Option", value) ? uint32_t(_wtol(value)) : 0;
 
     // blue.gif becomes blue2.ggg: the dot gives way to the digit, a new dot and placeholders follow.
@@ -186,8 +186,8 @@ void loadSkin(SkinStyle& skin, const WCHAR* path) {
     }
 
     if (readSkinValue(file, SkinSection, u"TextFontStyle", value))
-        skin.textFont = makeSkinFont(SkinFontPoints, int(_wtol(value)));
+        skin.textFont = makeSkinFont(SkinFontPoints, int(_wtol(value)), scale);
     if (readSkinValue(file, SkinSection, u"SelectFontStyle", value))
-        skin.selectFont = makeSkinFont(SkinFontPoints, int(_wtol(value)));
+        skin.selectFont = makeSkinFont(SkinFontPoints, int(_wtol(value)), scale);
     fclose(file);
 }

@@ -15,12 +15,14 @@
 constexpr int SkinLinePiece = 259;
 constexpr int SkinValueSize = 260;  // characters, terminator included
 
+// Lengths and font sizes are given at 96 dpi and multiplied by `scale`, the screen's density.
+
 // Makes the skin reflect the file at the path; no path, an empty one or a file that cannot be
 // opened gives the default look.
-void loadSkin(SkinStyle& skin, const WCHAR* path);
+void loadSkin(SkinStyle& skin, const WCHAR* path, double scale = 1.0);
 // The default look: system colours, indents of 10 pixels at 96 dpi, no options, no pictures or
 // fonts of its own.
-void resetSkin(SkinStyle& skin);
+void resetSkin(SkinStyle& skin, double scale = 1.0);
 // Deletes the pictures and fonts that exist and sets them to none.
 void releaseSkinObjects(SkinStyle& skin);
 
@@ -34,7 +36,7 @@ struct SkinColour {
 SkinColour parseSkinColour(const WCHAR* text);
 // A "宋体" font of `size` points; style bit 0 bold, bit 1 italic, bit 2 underlined. Null when it
 // cannot be made.
-HFONT makeSkinFont(int size, int style);
+HFONT makeSkinFont(int size, int style, double scale = 1.0);
 // Tries the buffer's name with its last three characters replaced by gif, jpg, then bmp; the
 // buffer is left ending in the last one tried. None when no picture loads, or when the buffer is
 // shorter than three characters (then it is not touched).

@@ -15,6 +15,15 @@ constexpr COLORREF UnsetColour = 0x40000064;
 constexpr uint32_t SkinSubMenuPicture = 1;  // the second picture and indent for sub-menus
 constexpr uint32_t SkinNoDigitLabels = 4;
 
+// Where a background picture sits in the whole popup, across (Option bits 8-9) and down (bits
+// 10-11): 2 centred, 3 against the right or bottom edge, 0 and 1 against the left or top.
+enum class PicturePlacement { Start, Centre, End };
+constexpr PicturePlacement picturePlacement(uint32_t bits) {
+    return bits == 2 ? PicturePlacement::Centre : bits == 3 ? PicturePlacement::End : PicturePlacement::Start;
+}
+constexpr PicturePlacement horizontalPlacement(uint32_t option) { return picturePlacement((option >> 8) & 3); }
+constexpr PicturePlacement verticalPlacement(uint32_t option) { return picturePlacement((option >> 10) & 3); }
+
 class SkinStyle {
 public:
     SkinStyle() = default;

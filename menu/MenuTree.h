@@ -6,12 +6,14 @@
 // The file operations (loadMenus ... createDefaultMenu) are defined in MenuFile.cpp.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "menu/IconList.h"
 #include "menu/MenuIcons.h"
 #include "menu/MenuItem.h"
 #include "menu/MenuKey.h"
+#include "menu/PopupBuilder.h"
 #include "menu/ToolCode.h"
 #include "platform/windows.h"
 
@@ -103,6 +105,9 @@ public:
     void refreshIcons(int key) { iconRefresher.refresh(key); }
     IconList icons;
     IconRefresher iconRefresher;
+    // Asked by every popup build for that menu's layout; the owner answers from its settings.
+    std::function<PopupLayout(int key)> popupLayout;
+    PopupCommands popupCommands;  // the current builds' commands, refilled by each rebuild
 
 private:
     HTREEITEM next(HTREEITEM node, UINT code) const;

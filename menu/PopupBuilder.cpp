@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "look/KeySettings.h"
 #include "menu/MenuImages.h"
 #include "menu/MenuItem.h"
 #include "menu/MenuKey.h"
@@ -11,25 +10,21 @@
 
 namespace {
 
-// The items of each menu's current build, by command: command = index × 2 + key + 1.
-std::vector<MenuItem*> commandItems[MenuKeyCount];
-PopupBuildCounts counts;
-
 int menuIndex(int key) { return key == Right ? Right : Left; }
 
-UINT registerCommand(int key, MenuItem* item) {
-    std::vector<MenuItem*>& table = commandItems[menuIndex(key)];
+UINT registerCommand(PopupCommands& commands, int key, MenuItem* item) {
+    std::vector<MenuItem*>& table = commands.items[menuIndex(key)];
     table.push_back(item);
     return UINT((table.size() - 1) * 2 + UINT(menuIndex(key)) + 1);
 }
 
-HMENU createPopup() {
-    ++counts.menusCreated;
+HMENU createPopup(PopupCommands& commands) {
+    ++commands.counts.menusCreated;
     return CreatePopupMenu();
 }
 
-void append(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR item) {
-    ++counts.entriesAppended;
+void append(PopupCommands& commands, HMENU menu, UINT flags, UINT_PTR id, LPCWSTR item) {
+    ++commands.counts.entriesAppended;
     AppendMenuW(menu, flags, id, item);  // a failed append simply leaves the entry out
 }
 
@@ -62,8 +57,8 @@ NodeInfo readNode(HWND view, HTREEITEM node) {
     return info;
 }
 
-bool ownerDrawingFor(int key) {
-    return keySettings && keySettings->OwnerDrawEnabled[menuIndex(key)] != 0;
+PopupLayout layoutFor(const MenuTree& tree, int key) {
+    return tree.popupLayout ? tree.popupLayout(menuIndex(key)) : PopupLayout{};
 }
 
 // The pages of one folder being filled.
@@ -78,11 +73,9 @@ struct FolderFrame {
 
 class Builder {
 public:
-    Builder(MenuTree& tree, int key) : tree_(tree), view_(tree.treeView), key_(key), ownerDrawn_(ownerDrawingFor(key)) {
-        if (keySettings) {
-            paging_ = keySettings->MultiRowsEnabled != 0;
-            rowsNum_ = keySettings->RowsNum;
-        }
+    Builder(MenuTree& tree, int key, const PopupLayout& layout)
+        : tree_(tree), commands_(tree.popupCommands), view_(tree.treeView), key_(key), ownerDrawn_(layout.ownerDrawn),
+          paging_(layout.paging), rowsNum_(layout.rows) {
         LoadStringW(GetModuleHandleW(nullptr), IDS_MORE, moreText_, int(sizeof moreText_ / sizeof moreText_[0]));
     }
 
@@ -99,7 +92,7 @@ public:
             frames_[top].child = sibling;
             FolderFrame& frame = frames_[top];
             if (paging_ && frame.row == rowsNum_ && sibling) {
-                HMENU page = createPopup();
+                HMENU page = createPopup(commands_);
                 appendMore(frame.current, page, frame.isRoot);
                 frame.current = page;
                 frame.row = 1;
@@ -134,14 +127,14 @@ private:
             appendLeaf(info, parentMenu, topLevel);
             return;
         }
-        HMENU popup = createPopup();
+        HMENU popup = createPopup(commands_);
         item->popup = popup;
         if (parentMenu) {
             if (ownerDrawn_)
-                append(parentMenu, MF_POPUP | MF_OWNERDRAW, reinterpret_cast<UINT_PTR>(popup),
+                append(commands_, parentMenu, MF_POPUP | MF_OWNERDRAW, reinterpret_cast<UINT_PTR>(popup),
                        reinterpret_cast<LPCWSTR>(info.node));
             else
-                append(parentMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), item->caption.c_str());
+                append(commands_, parentMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), item->caption.c_str());
         }
         frames_.push_back(FolderFrame{info.node, isRootNode(info.node), popup, 1, nullptr, info.firstChild});
     }
@@ -149,34 +142,35 @@ private:
     void appendLeaf(const NodeInfo& info, HMENU parentMenu, bool topLevel) {
         MenuItem* item = info.item;
         if (!parentMenu || item->kind == Folder) return;  // an empty folder is left out
-        UINT command = registerCommand(key_, item);
+        UINT command = registerCommand(commands_, key_, item);
         if (item->kind == Separator) {
             ULONG_PTR data = SeparatorDataFirst + ULONG_PTR(menuIndex(key_)) * 2 + (topLevel ? 1 : 0);
-            if (ownerDrawn_) append(parentMenu, MF_SEPARATOR | MF_OWNERDRAW, command, reinterpret_cast<LPCWSTR>(data));
-            else append(parentMenu, MF_SEPARATOR, command, nullptr);
+            if (ownerDrawn_) append(commands_, parentMenu, MF_SEPARATOR | MF_OWNERDRAW, command, reinterpret_cast<LPCWSTR>(data));
+            else append(commands_, parentMenu, MF_SEPARATOR, command, nullptr);
             return;
         }
         if (ownerDrawn_)
-            append(parentMenu, MF_STRING | MF_OWNERDRAW, command, reinterpret_cast<LPCWSTR>(info.node));
+            append(commands_, parentMenu, MF_STRING | MF_OWNERDRAW, command, reinterpret_cast<LPCWSTR>(info.node));
         else
-            append(parentMenu, MF_STRING, command, item->caption.c_str());
+            append(commands_, parentMenu, MF_STRING, command, item->caption.c_str());
     }
 
     void appendMore(HMENU menu, HMENU page, bool rootPages) {
         if (ownerDrawn_) {
             ULONG_PTR data = ULONG_PTR(menuIndex(key_)) * 2 + (rootPages ? 1 : 0);
-            append(menu, MF_POPUP | MF_OWNERDRAW, reinterpret_cast<UINT_PTR>(page), reinterpret_cast<LPCWSTR>(data));
+            append(commands_, menu, MF_POPUP | MF_OWNERDRAW, reinterpret_cast<UINT_PTR>(page), reinterpret_cast<LPCWSTR>(data));
         } else {
-            append(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(page), moreText_);
+            append(commands_, menu, MF_POPUP, reinterpret_cast<UINT_PTR>(page), moreText_);
         }
     }
 
     MenuTree& tree_;
+    PopupCommands& commands_;
     HWND view_;
     int key_;
     bool ownerDrawn_;
-    bool paging_ = false;
-    LONG rowsNum_ = 10;
+    bool paging_;
+    LONG rowsNum_;
     WCHAR moreText_[64] = {};
     std::vector<FolderFrame> frames_;  // the folders open on the way down, innermost last
 };
@@ -188,7 +182,7 @@ void rebuildPopup(MenuTree& tree, int key) {
     HTREEITEM root = tree.root(key);
     if (!root) return;
     destroyPopups(tree, root);
-    commandItems[key].clear();
+    tree.popupCommands.items[key].clear();
     buildPopup(tree, root, nullptr, key);
 }
 
@@ -215,20 +209,13 @@ void destroyPopups(MenuTree& tree, HTREEITEM node) {
 
 void buildPopup(MenuTree& tree, HTREEITEM node, HMENU parentMenu, int key) {
     if (!node) return;
-    Builder(tree, key).build(node, parentMenu);
+    Builder(tree, key, layoutFor(tree, key)).build(node, parentMenu);
 }
 
-MenuItem* itemForCommand(UINT command) {
+MenuItem* itemForCommand(const MenuTree& tree, UINT command) {
     if (command == 0) return nullptr;
     UINT slot = command - 1;
-    const std::vector<MenuItem*>& table = commandItems[slot & 1];
+    const std::vector<MenuItem*>& table = tree.popupCommands.items[slot & 1];
     size_t index = slot >> 1;
     return index < table.size() ? table[index] : nullptr;
-}
-
-PopupBuildCounts popupBuildCounts() { return counts; }
-
-void clearPopupCommands() {
-    for (auto& table : commandItems) table.clear();
-    counts = PopupBuildCounts{};
 }

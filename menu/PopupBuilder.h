@@ -13,7 +13,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "menu/MenuKey.h"
 #include "platform/windows.h"
 
 class MenuItem;
@@ -24,6 +26,27 @@ constexpr ULONG_PTR MoreEntryDataLast = 3;
 constexpr ULONG_PTR SeparatorDataFirst = 2048;
 constexpr ULONG_PTR SeparatorDataLast = 2051;
 
+// How one menu's popups are laid out; the tree asks its owner at every build, so the settings of
+// the moment apply. Without an owner's answer: plain entries, no pages.
+struct PopupLayout {
+    bool ownerDrawn = false;  // every entry owner-drawn, with item data for the renderer
+    bool paging = false;      // long folders cut into pages of `rows` entries
+    LONG rows = 10;
+};
+
+// How many menus and entries the builder has made for a tree; a showing must not change them.
+struct PopupBuildCounts {
+    uint64_t menusCreated = 0;
+    uint64_t entriesAppended = 0;
+};
+
+// The command tables of a tree's current builds, and the counts.
+struct PopupCommands {
+    // The items of each menu's current build, by command: command = index × 2 + key + 1.
+    std::vector<MenuItem*> items[MenuKeyCount];
+    PopupBuildCounts counts;
+};
+
 // Nothing when the menu has no root; otherwise destroys the menu's popups and builds them anew.
 void rebuildPopup(MenuTree& tree, int key);
 // The popups of the node's subtree, children first, then the node's own.
@@ -32,17 +55,6 @@ void destroyPopups(MenuTree& tree, HTREEITEM node);
 // sub-menu with its pages.
 void buildPopup(MenuTree& tree, HTREEITEM node, HMENU parentMenu, int key);
 
-// The MenuItem a picked command names; null for 0, a folder's or page's sub-menu, or a number
-// that no current build gave out.
-MenuItem* itemForCommand(UINT command);
-
-// How many menus and entries the builder has made since the resident process began; a showing
-// must not change them.
-struct PopupBuildCounts {
-    uint64_t menusCreated = 0;
-    uint64_t entriesAppended = 0;
-};
-PopupBuildCounts popupBuildCounts();
-
-// Forgets every command of both menus and the counts (the start and the end of a resident process).
-void clearPopupCommands();
+// The MenuItem a picked command of the tree's popups names; null for 0, a folder's or page's
+// sub-menu, or a number that no current build gave out.
+MenuItem* itemForCommand(const MenuTree& tree, UINT command);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Actions.h"
+#include "app/AppCore.h"
 #include "platform/clipboard/ClipboardApi.h"
 #include "platform/controls/EditControl.h"
 #include "platform/power/PowerApi.h"
@@ -24,7 +25,7 @@ constexpr int NotesFieldId = 100;
 WNDPROC editorProc = nullptr;
 LRESULT CALLBACK toolRunnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == RunToolMessage) {
-        runTool(int(wParam));
+        runTool(*runningApp(), int(wParam));
         return 0;
     }
     return CallWindowProcW(editorProc, window, message, wParam, lParam);
@@ -150,7 +151,7 @@ TEST_F(Tools, ShiftThenRightThreeTimesThenCopyTakesThreeCharacters) {
     tool(7);
     EXPECT_TRUE(logHas("hotkey-register \"Dialog\" 1001 4096 37 ok"));
     EXPECT_TRUE(logHas("hotkey-register \"Dialog\" 1002 4096 39 ok"));
-    EXPECT_TRUE(shiftModeOn());
+    EXPECT_TRUE(shiftModeOn(*runningApp()));
     {
         // Each press reaches the field as Shift+Right, never as a plain Right.
         MessageRecorder fieldSees(field, {WM_KEYDOWN, WM_KEYUP});
@@ -165,7 +166,7 @@ TEST_F(Tools, ShiftThenRightThreeTimesThenCopyTakesThreeCharacters) {
     tool(5);
     EXPECT_EQ(clipboardText(), u"cde");
     EXPECT_EQ(selection(field), std::make_pair(DWORD(2), DWORD(5)));  // not widened
-    EXPECT_FALSE(shiftModeOn());
+    EXPECT_FALSE(shiftModeOn(*runningApp()));
     EXPECT_TRUE(logHas("hotkey-unregister \"Dialog\" 1001"));
     EXPECT_TRUE(logHas("hotkey-unregister \"Dialog\" 1002"));
     // The arrow keys are the field's own again.
@@ -179,7 +180,7 @@ TEST_F(Tools, ShiftTwiceEndsTheModeWithoutCopying) {
     ASSERT_NE(field, nullptr);
     tool(7);
     tool(7);
-    EXPECT_FALSE(shiftModeOn());
+    EXPECT_FALSE(shiftModeOn(*runningApp()));
     MessageRecorder fieldSees(field, {WM_KEYDOWN});
     press(VK_RIGHT, 80);
     EXPECT_TRUE(fieldSees.matches({{WM_KEYDOWN, VK_RIGHT}}));

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/DisplayScale.h"
+#include "app/AppCore.h"
 #include "app/MainWindow.h"
 #include "tests/support/DeviceFixture.h"
 
@@ -69,6 +69,8 @@ TEST_F(EditorTree, TreeViewIsSubclassedByTheEditorProcedure) {
     GetClassNameW(tree, className, 64);
     EXPECT_EQ(std::u16string(className), u"SysTreeView32");
     EXPECT_EQ(GetWindowLongW(tree, GWL_WNDPROC), reinterpret_cast<LONG_PTR>(mainWindowProc));
+    ASSERT_NE(runningApp(), nullptr);
+    WNDPROC baseTreeProc = runningApp()->baseTreeProc;
     ASSERT_NE(baseTreeProc, nullptr);
     EXPECT_NE(reinterpret_cast<LONG_PTR>(baseTreeProc), reinterpret_cast<LONG_PTR>(mainWindowProc));
     // The dialog manager is told to leave every key to the tree.
@@ -167,8 +169,9 @@ protected:
 
 TEST_P(DisplayScale, IsTheDensityTimesTheNearestDoubleToOneNinetySixth) {
     start(u"-startup");
-    EXPECT_EQ(displayScale, GetParam().scale) << "at " << GetParam().dpi << " dpi";
-    EXPECT_EQ(scaled(20), GetParam().twentyPixels);
+    ASSERT_NE(runningApp(), nullptr);
+    EXPECT_EQ(runningApp()->displayScale, GetParam().scale) << "at " << GetParam().dpi << " dpi";
+    EXPECT_EQ(runningApp()->scaled(20), GetParam().twentyPixels);
 }
 
 // 160 dpi tells the multiplication from a division: 160 / 96 would be 0x1.aaaaaaaaaaaabp+0.

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DisplayScale.h"
+#include "app/AppCore.h"
 #include "app/ResidentProcess.h"
-#include "dialogs/DialogBase.h"
 #include "tests/support/DeviceFixture.h"
 
 namespace {
@@ -84,7 +83,7 @@ TEST_F(SingleInstance, SecondStartWithoutAResidentWindowDropsItsRequestAndEnds) 
     EXPECT_EQ(editor(), nullptr);
     EXPECT_TRUE(editorShows().empty());
     // It wrote none of the resident process's values.
-    EXPECT_EQ(moduleInstance, nullptr);
+    EXPECT_EQ(residentProgram(), nullptr);
     CloseHandle(taken);
 
     // With the name free again, the next start is a first start.
@@ -136,12 +135,13 @@ TEST_F(SingleInstance, EditorRequestBringsForwardTheCurrentDialog) {
     } cases[] = {{host, host}, {window, window}, {nullptr, window}};
     for (const Case& c : cases) {
         start(u"-startup");
-        DialogBase::currentDialog = c.current;
+        ASSERT_NE(runningApp(), nullptr);
+        runningApp()->currentDialog = c.current;
         start(u"");
         EXPECT_TRUE(isVisible(window));
         EXPECT_EQ(GetForegroundWindow(), c.expectedForeground);
     }
-    DialogBase::currentDialog = nullptr;
+    runningApp()->currentDialog = nullptr;
 }
 
 TEST_F(SingleInstance, ClosingTheEditorEndsTheProcessAndFreesTheName) {
@@ -156,8 +156,8 @@ TEST_F(SingleInstance, ClosingTheEditorEndsTheProcessAndFreesTheName) {
     EXPECT_FALSE(IsWindow(host));
     EXPECT_EQ(editorShows().back(), SW_HIDE);
     // Its process-wide values are gone with it.
-    EXPECT_EQ(moduleInstance, nullptr);
-    EXPECT_EQ(displayScale, 1.0);
+    EXPECT_EQ(residentProgram(), nullptr);
+    EXPECT_EQ(programModule(), nullptr);
 
     // The next start is a first start again, with a new editor window.
     DWORD next = start(u"");
@@ -166,7 +166,8 @@ TEST_F(SingleInstance, ClosingTheEditorEndsTheProcessAndFreesTheName) {
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, window);
     EXPECT_TRUE(isVisible(again));
-    EXPECT_NE(moduleInstance, nullptr);
+    ASSERT_NE(residentProgram(), nullptr);
+    EXPECT_NE(residentProgram()->moduleInstance, nullptr);
 }
 
 // The first start's mode decides whether its editor window is ever shown.

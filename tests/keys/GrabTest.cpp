@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "app/KeyCapture.h"
-#include "look/KeySettings.h"
+#include "app/AppCore.h"
+#include "settings/KeySettings.h"
 #include "tests/keys/KeyPhone.h"
 
 namespace keys_test {
 namespace {
+
+// The running program's settings record; none outside the resident process.
+KeySettings* keySettings() {
+    AppCore* app = runningApp();
+    return app ? app->keySettings.get() : nullptr;
+}
 
 class Grab : public KeyPhone {
 protected:
@@ -32,9 +39,9 @@ TEST_F(Grab, AKeyHeldByAnotherWindowSwitchesOnlyThatKeyOff) {
                                           "hotkey-register \"Dialog\" 0 4096 113 ok",
                                           "hotkey-register \"Dialog\" 1 4096 119 refused",
                                       }));
-    ASSERT_NE(keySettings, nullptr);
-    EXPECT_EQ(keySettings->Enabled[Right], 1u);
-    EXPECT_EQ(keySettings->Enabled[Left], 0u);
+    ASSERT_NE(keySettings(), nullptr);
+    EXPECT_EQ(keySettings()->Enabled[Right], 1u);
+    EXPECT_EQ(keySettings()->Enabled[Left], 0u);
     // Only the record in memory changes; the stored setting stays as it was.
     EXPECT_EQ(registryNumber(HKEY_CURRENT_USER, u"software\\pomo", u"Enabled2"), std::optional<DWORD>(1));
 
@@ -53,9 +60,9 @@ TEST_F(Grab, ShellKeysAreTakenFromTheShellAndGivenBackUnderItsIds) {
     // The shell held both; both are the launcher's now.
     EXPECT_TRUE(logHas("hotkey-register \"Dialog\" 0 4096 118 ok"));
     EXPECT_TRUE(logHas("hotkey-register \"Dialog\" 1 4096 112 ok"));
-    ASSERT_NE(keySettings, nullptr);
-    EXPECT_EQ(keySettings->Enabled[Right], 1u);
-    EXPECT_EQ(keySettings->Enabled[Left], 1u);
+    ASSERT_NE(keySettings(), nullptr);
+    EXPECT_EQ(keySettings()->Enabled[Right], 1u);
+    EXPECT_EQ(keySettings()->Enabled[Left], 1u);
 
     size_t from = mark();
     PostMessageW(editor(), WM_CLOSE, 0, 0);

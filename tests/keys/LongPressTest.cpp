@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/KeyCapture.h"
-#include "look/KeySettings.h"
+#include "app/AppCore.h"
+#include "settings/KeySettings.h"
 #include "tests/keys/KeyPhone.h"
 #include "tests/support/MessageRecorder.h"
 
@@ -11,6 +12,12 @@ namespace keys_test {
 namespace {
 
 using testing_support::MessageRecorder;
+
+// The running program's settings record; none outside the resident process.
+KeySettings* keySettings() {
+    AppCore* app = runningApp();
+    return app ? app->keySettings.get() : nullptr;
+}
 
 // What became of one press of a captured key.
 struct Outcome {
@@ -99,8 +106,8 @@ TEST_P(PressLength, AgainstTheDelay) {
     EXPECT_EQ(outcome.popupOpened, !c.handedBack);
     // Either way the key is the launcher's again afterwards.
     EXPECT_TRUE(editorHolds(RightSoftKey));
-    ASSERT_NE(keySettings, nullptr);
-    EXPECT_EQ(keySettings->Enabled[Right], 1u);
+    ASSERT_NE(keySettings(), nullptr);
+    EXPECT_EQ(keySettings()->Enabled[Right], 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, PressLength,

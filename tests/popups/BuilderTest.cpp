@@ -106,7 +106,7 @@ TEST_F(Builder, CommandsAreSmallDistinctAndLeadBackToTheirEntries) {
             EXPECT_NE(entry.id, 0u);
             EXPECT_LT(entry.id, 0x10000u);
             EXPECT_TRUE(seen.insert(entry.id).second) << "command " << entry.id << " twice";
-            MenuItem* item = itemForCommand(entry.id);
+            MenuItem* item = itemForCommand(*runningApp()->menuTree, entry.id);
             ASSERT_NE(item, nullptr);
             EXPECT_EQ(std::u16string(item->caption.c_str()), entry.text);
             EXPECT_EQ(item->entryKey(), key);
@@ -119,7 +119,7 @@ TEST_F(Builder, ShowingAPopupBuildsNothing) {
     settings({{u"MultiRowsEnabled", 1}, {u"RowsNum", 10}, {u"OwnerDrawEnabled", 1}, {u"OwnerDrawEnabled2", 0}});
     start(u"");
     std::vector<HMENU> right = allMenus(rootPopup(0)), left = allMenus(rootPopup(1));
-    PopupBuildCounts before = popupBuildCounts();
+    PopupBuildCounts before = runningApp()->menuTree->popupCommands.counts;
     ASSERT_GT(before.menusCreated, 0u);
     for (const char16_t* request : {u"-showmenu", u"-showmenul"}) {
         start(request);
@@ -130,7 +130,7 @@ TEST_F(Builder, ShowingAPopupBuildsNothing) {
         ASSERT_FALSE(popupOpen());
     }
     EXPECT_EQ(eventsNamed("popup").size(), 2u);
-    PopupBuildCounts after = popupBuildCounts();
+    PopupBuildCounts after = runningApp()->menuTree->popupCommands.counts;
     EXPECT_EQ(after.menusCreated, before.menusCreated);
     EXPECT_EQ(after.entriesAppended, before.entriesAppended);
     EXPECT_EQ(allMenus(rootPopup(0)), right);

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/AppCore.h"
 #include "menu/MenuItem.h"
+#include "menu/MenuTree.h"
 #include "menu/PopupBuilder.h"
 #include "platform/registry/Registry.h"
 #include "tests/menu/MenuBytes.h"
@@ -143,7 +145,7 @@ protected:
             if (entry.type & MF_OWNERDRAW) {
                 if (entry.data > 3) item = itemOf(reinterpret_cast<HTREEITEM>(entry.data));
             } else if (!entry.subMenu) {
-                item = itemForCommand(entry.id);
+                item = itemForCommand(*runningApp()->menuTree, entry.id);
             } else if (entry.text != u"更多") {
                 item = itemFor(entry.subMenu);
             }

@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "look/KeySettings.h"
+#include "app/AppCore.h"
+#include "settings/KeySettings.h"
 #include "platform/kernel/Device.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/Shortcut.h"
@@ -17,6 +18,12 @@ namespace {
 
 using platform::RegistryValue;
 using testing_support::DeviceFixture;
+
+// The running program's settings record; none outside the resident process.
+KeySettings* keySettings() {
+    AppCore* app = runningApp();
+    return app ? app->keySettings.get() : nullptr;
+}
 
 constexpr const char16_t* SettingsPath = u"software\\pomo";
 constexpr const char16_t* StartMenuShortcut = u"\\Windows\\Start Menu\\Pomodan.lnk";
@@ -65,11 +72,11 @@ TEST_F(NewPhone, FirstStartCreatesTheEmptyKeyAndTheStartMenuShortcut) {
     ASSERT_TRUE(bytes);
     EXPECT_EQ(platform::Shortcut::parse(*bytes), std::optional<std::u16string>(QuotedProgram)) << *bytes;
 
-    ASSERT_NE(keySettings, nullptr);
-    EXPECT_EQ(describe(*keySettings), defaultsWithOwnerDraw(1));
+    ASSERT_NE(keySettings(), nullptr);
+    EXPECT_EQ(describe(*keySettings()), defaultsWithOwnerDraw(1));
     HWND editor = findWindow(u"Dialog", u"Pomodan");
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(keySettings->hotkeyWindow, editor);
+    EXPECT_EQ(keySettings()->hotkeyWindow, editor);
 }
 
 TEST_F(NewPhone, SecondStartReadsTheEmptyKeyAndUsesTheMissingValueDefaults) {
@@ -79,13 +86,13 @@ TEST_F(NewPhone, SecondStartReadsTheEmptyKeyAndUsesTheMissingValueDefaults) {
     PostMessageW(editor, WM_CLOSE, 0, 0);
     idle();
     ASSERT_FALSE(IsWindow(editor));
-    EXPECT_EQ(keySettings, nullptr) << "the record goes with the editor window";
+    EXPECT_EQ(keySettings(), nullptr) << "the record goes with the editor window";
     // The user removes the Start menu shortcut: a later start does not make it again.
     ASSERT_EQ(std::remove(hostPath(StartMenuShortcut).c_str()), 0);
 
     ASSERT_NE(start(u"-startup"), 0u);
-    ASSERT_NE(keySettings, nullptr);
-    EXPECT_EQ(describe(*keySettings), "Enabled 0,0 MultiRowsEnabled 0 Key 0,0 Delay 1000 RowsNum 10 AutoRegister 1 "
+    ASSERT_NE(keySettings(), nullptr);
+    EXPECT_EQ(describe(*keySettings()), "Enabled 0,0 MultiRowsEnabled 0 Key 0,0 Delay 1000 RowsNum 10 AutoRegister 1 "
                                       "OwnerDrawEnabled 1,1 UsingLeftKey 0 SkinName \"\",\"\"");
     EXPECT_EQ(settingsValueCount(), std::optional<DWORD>(0)) << "loading writes nothing";
     EXPECT_FALSE(fileExists(StartMenuShortcut));
@@ -97,8 +104,8 @@ class OlderPhone : public DeviceFixture {
 
 TEST_F(OlderPhone, OwnerDrawIsOffByDefaultBelowVersionFive) {
     ASSERT_NE(start(u""), 0u);
-    ASSERT_NE(keySettings, nullptr);
-    EXPECT_EQ(describe(*keySettings), defaultsWithOwnerDraw(0));
+    ASSERT_NE(keySettings(), nullptr);
+    EXPECT_EQ(describe(*keySettings()), defaultsWithOwnerDraw(0));
 
     // A key without the values gives the same default for the missing value.
     KeySettings loaded(nullptr);

@@ -9,7 +9,7 @@
 
 #include <jpeglib.h>
 
-#include "app/DisplayScale.h"
+#include "base/DisplayScale.h"
 #include "look/SkinFile.h"
 #include "tests/treeview/TreeHost.h"
 
@@ -370,18 +370,16 @@ TEST(SkinDensityTest, IndentsAndFontsFollowTheDensity) {
     for (const Case& c : cases) {
         tree_testing::TestDevice phone(c.dpi);
         phone.run([&] {
-            double saved = displayScale;
-            displayScale = measureDisplayScale();
+            double scale = measureDisplayScale();
             SkinStyle skin;
-            resetSkin(skin);
+            resetSkin(skin, scale);
             EXPECT_EQ(skin.Offset[0], c.offset) << c.dpi;
             EXPECT_EQ(skin.Offset[1], c.offset) << c.dpi;
-            HFONT font = makeSkinFont(9, 0);
+            HFONT font = makeSkinFont(9, 0, scale);
             LOGFONTW f{};
             GetObjectW(font, sizeof f, &f);
             EXPECT_EQ(f.lfHeight, c.fontHeight) << c.dpi;
             DeleteObject(font);
-            displayScale = saved;
         });
     }
 }

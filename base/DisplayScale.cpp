@@ -1,8 +1,6 @@
-#include "app/DisplayScale.h"
+#include "base/DisplayScale.h"
 
 #include "platform/windows.h"
-
-double displayScale = 1.0;
 
 double measureDisplayScale() {
     constexpr double perLogicalInch = 1.0 / 96.0;  // rounded once, at compile time
@@ -12,6 +10,6 @@ double measureDisplayScale() {
     return dotsPerInch * perLogicalInch;
 }
 
-int scaled(int pixels) {
-    return static_cast<int>(pixels * displayScale);
+int scaled(double scale, int pixels) {
+    return static_cast<int>(pixels * scale);
 }

@@ -1,13 +1,11 @@
-#include "look/KeySettings.h"
+#include "settings/KeySettings.h"
 
 #include <string>
 
-#include "dialogs/DialogUtilities.h"
+#include "base/Texts.h"
 #include "menu/FileExists.h"
 #include "menu/ProgramFolder.h"
 #include "resources/resource.h"
-
-KeySettings* keySettings = nullptr;
 
 namespace {
 
@@ -141,8 +139,10 @@ DWORD KeySettings::saveSettings() {
     return 1;
 }
 
-void destroyKeySettings() {
-    KeySettings* record = keySettings;
-    keySettings = nullptr;
-    delete record;
+PopupLayout KeySettings::popupLayout(int key) const {
+    PopupLayout layout;
+    layout.ownerDrawn = OwnerDrawEnabled[key == Right ? Right : Left] != 0;
+    layout.paging = MultiRowsEnabled != 0;
+    layout.rows = RowsNum;
+    return layout;
 }

@@ -1,4 +1,4 @@
-#include "app/DialogTemplate.h"
+#include "base/DialogTemplate.h"
 
 LPCDLGTEMPLATE findDialogTemplate(HINSTANCE instance, int id) {
     HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), RT_DIALOG);

@@ -1,11 +1,12 @@
-// The launcher's options: one record per process, filled from the current user's key
-// "\software\pomo" while the editor window initialises and written back only when the options
-// dialog is confirmed. Pairs are indexed by MenuKey; in the registry the Left element carries
-// the value name with "2" appended.
+// The launcher's options: one record per resident process, owned by the application object,
+// filled from the current user's key "\software\pomo" while the editor window initialises and
+// written back only when the options dialog is confirmed. Pairs are indexed by MenuKey; in the
+// registry the Left element carries the value name with "2" appended.
 #pragma once
 
 #include "menu/MenuKey.h"
 #include "menu/OwnedString.h"
+#include "menu/PopupBuilder.h"
 #include "platform/windows.h"
 
 class KeySettings {
@@ -21,6 +22,8 @@ public:
     DWORD loadSettings();
     // Writes every stored field; 0 (nothing written) when the key can be neither created nor opened.
     DWORD saveSettings();
+    // How the popups of menu `key` are laid out with these options.
+    PopupLayout popupLayout(int key) const;
 
     DWORD Enabled[MenuKeyCount] = {0, 0};  // the menu has an extra hotkey
     DWORD MultiRowsEnabled = 0;            // popups are cut into pages of RowsNum entries
@@ -33,12 +36,6 @@ public:
     OwnedString SkinName[MenuKeyCount];    // full path of the skin file; empty for the default look
     HWND hotkeyWindow;                     // not stored
 };
-
-// The record of the resident process; null before the editor window initialises and after it closes.
-extern KeySettings* keySettings;
-
-// Destroys the process-wide record, if any, and clears the pointer.
-void destroyKeySettings();
 
 // The default of OwnerDrawEnabled: the platform's major version is 5 or higher.
 DWORD ownerDrawByDefault();

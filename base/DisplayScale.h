@@ -2,11 +2,8 @@
 // 96 dpi is multiplied by it and truncated toward zero.
 #pragma once
 
-// Measured once by AppCore's construction; 1.0 outside the resident process.
-extern double displayScale;
-
 // LOGPIXELSX of the screen times the double nearest to 1/96 (a multiplication, not a division).
 double measureDisplayScale();
 
-// A length at 96 dpi in pixels of this screen.
-int scaled(int pixels);
+// A length at 96 dpi in pixels of a screen of that density.
+int scaled(double scale, int pixels);
