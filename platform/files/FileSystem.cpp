@@ -487,7 +487,7 @@ bool FileSystem::replaceFile(std::u16string_view path, std::string_view bytes) {
     }
     int error = 0;
     if (!replaceHostFile(entry.host, bytes, faults_, &error, nullptr))
-        return fail(error == EIO ? ERROR_WRITE_FAULT : errorFromHost(error, ERROR_WRITE_FAULT));
+        return fail(errorFromHost(error, ERROR_WRITE_FAULT));
     return true;
 }
 
