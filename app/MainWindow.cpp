@@ -71,6 +71,13 @@ BOOL initialise(AppCore& core, HWND window) {
     loadSkin(core.skins[Left], core.keySettings->SkinName[Left].c_str(), core.displayScale);
     // Then both skins are loaded (with the skins), both menus read from their files, and the
     // icons of a menu about to pop up fetched (with the icon list).
+    // What goes wrong with a menu file (one that will not open, a copy kept aside, a failed
+    // save) is told in a message box.
+    core.menuTree->teller = [window](const std::u16string& text) {
+        WCHAR caption[TextBufferSize];
+        loadText(caption, IDS_WARNING);
+        MessageBoxW(window, text.c_str(), caption, MB_OK | MB_ICONWARNING);
+    };
     core.menuTree->loadMenus(Right);
     // The menu about to be shown gets its icons before its popup; the rest in the background.
     if (core.startMode == RightMenu) core.menuTree->refreshIcons(Right);

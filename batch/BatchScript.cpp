@@ -73,29 +73,32 @@ std::unique_ptr<BatchStep> BatchScriptReader::nextStep() {
 
 BatchScriptWriter::BatchScriptWriter(const WCHAR* path) {
     if (!path) return;
-    file_ = _wfopen(path, u"wb+");
-    if (!file_) return;
+    path_ = path;
+    open_ = true;
     // The byte-order mark, byte by byte so the order does not depend on the host.
-    const unsigned char mark[2] = {0xFF, 0xFE};
-    if (std::fwrite(mark, 1, 2, file_) != 2) failed_ = true;
+    bytes_ = "\xFF\xFE";
 }
 
 BatchScriptWriter::~BatchScriptWriter() {
-    if (file_) std::fclose(file_);
+    if (open_) close();
 }
 
 bool BatchScriptWriter::write(const BatchStep& step) {
-    if (!file_) return false;
-    // %C is a one-byte character in the wide formatter; step letters are all ASCII.
-    if (fwprintf(file_, u"%C%s\r\n", char(step.letter), step.text ? step.text : u"") < 0) failed_ = true;
-    return !failed_;
+    if (!open_) return false;
+    std::u16string line(1, WCHAR(step.letter));
+    if (step.text) line += step.text;
+    line += u"\r\n";
+    for (WCHAR unit : line) {
+        bytes_ += char(unit & 0xFF);
+        bytes_ += char(unit >> 8);
+    }
+    return true;
 }
 
 bool BatchScriptWriter::close() {
-    if (!file_) return false;
-    bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    return closed && !failed_;
+    if (!open_) return false;
+    open_ = false;
+    return ReplaceFileContentsW(path_.c_str(), bytes_.data(), DWORD(bytes_.size())) != FALSE;
 }
 
 StepParts splitStepArgument(WCHAR* argument) {

@@ -52,21 +52,23 @@ private:
 
 class BatchScriptWriter {
 public:
-    // Creates or truncates the file ("wb+") and writes FF FE.
+    // Starts the script with FF FE; nothing reaches the file before close(), which replaces it
+    // whole, so a failure or a power cut leaves the old script or the new one.
     explicit BatchScriptWriter(const WCHAR* path);
     ~BatchScriptWriter();  // closes the file if close() was not called
     BatchScriptWriter(const BatchScriptWriter&) = delete;
     BatchScriptWriter& operator=(const BatchScriptWriter&) = delete;
 
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return open_; }
     // One line "%C%s\r\n": the letter, the text (nothing when the step has none), CR, LF.
     bool write(const BatchStep& step);
-    // Closes the file; false when it never opened or any write failed.
+    // Writes the file; false when it had no path or the file could not be written.
     bool close();
 
 private:
-    FILE* file_ = nullptr;
-    bool failed_ = false;
+    std::u16string path_;
+    std::string bytes_;
+    bool open_ = false;
 };
 
 // The two parts of a run or copy argument, split in place at commas with wcstok: leading commas

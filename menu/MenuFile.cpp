@@ -14,6 +14,7 @@ namespace {
 
 constexpr int TextTableSize = 512;  // string-table texts
 const BYTE EndMarker[4] = {0, 0, 0, 0};
+constexpr int MostKeptCopies = 100;  // default.menu.damaged, .damaged2 ... .damaged100
 
 // Reads exactly `size` bytes; false at a failed read or the end of the file.
 bool readExactly(HANDLE file, void* buffer, DWORD size) {
@@ -35,6 +36,81 @@ std::u16string loadString(UINT id) {
 
 HANDLE openForReading(const WCHAR* path) {
     return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The last component of a device path: what the user knows the file by.
+std::u16string nameOf(const std::u16string& path) {
+    size_t slash = path.rfind(u'\\');
+    return slash == std::u16string::npos ? path : path.substr(slash + 1);
+}
+
+std::u16string folderOf(const std::u16string& path) {
+    size_t slash = path.rfind(u'\\');
+    return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash + 1);
+}
+
+// A string-table text with up to two %s filled in.
+std::u16string formatted(UINT id, const std::u16string& first, const std::u16string& second = {}) {
+    std::u16string format = loadString(id);
+    std::u16string out;
+    int filled = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u's' && filled < 2) {
+            out += filled++ == 0 ? first : second;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+// Why a file call failed, in words; the reasons are one bar-separated text in the string table.
+std::u16string reasonFor(DWORD error) {
+    WCHAR list[TextTableSize] = {};
+    int length = LoadStringW(GetModuleHandleW(nullptr), IDS_FILE_ERROR_REASONS, list, TextTableSize);
+    std::vector<std::u16string> reasons(1);
+    for (int i = 0; i < length; ++i) {
+        if (list[i] == u'|') reasons.emplace_back();
+        else reasons.back() += list[i];
+    }
+    size_t index;
+    switch (error) {
+        case ERROR_DISK_FULL: index = 0; break;
+        case ERROR_ACCESS_DENIED: index = 1; break;
+        case ERROR_SHARING_VIOLATION: index = 2; break;
+        case ERROR_TOO_MANY_OPEN_FILES: index = 3; break;
+        default: index = 4; break;
+    }
+    if (index >= reasons.size()) return std::u16string();
+    WCHAR number[16];
+    swprintf(number, u"%u", unsigned(error));
+    std::u16string reason = reasons[index];
+    size_t at = reason.find(u"%d");
+    if (at != std::u16string::npos) reason.replace(at, 2, number);
+    return reason;
+}
+
+// The whole file, or false with the last error.
+bool readWholeFile(const std::u16string& path, std::string& bytes) {
+    HANDLE file = openForReading(path.c_str());
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bytes.clear();
+    char buffer[4096];
+    bool ok = true;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+            ok = false;
+            break;
+        }
+        if (got == 0) break;
+        bytes.append(buffer, got);
+    }
+    DWORD error = GetLastError();
+    CloseHandle(file);
+    SetLastError(error);
+    return ok;
 }
 
 }  // namespace
@@ -72,21 +148,85 @@ bool MenuTree::loadMenus(int firstKey) {
 }
 
 HTREEITEM MenuTree::loadMenuFile(const WCHAR* path, int key) {
+    const bool known = key == Right || key == Left;
+    if (known) unkept_[key].clear();
+    std::u16string menuPath = path ? path : u"";
     HANDLE file = openForReading(path);
-    if (file == INVALID_HANDLE_VALUE && GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) {
-        // A save that was cut off after the old file went leaves the complete new one beside
-        // it: it is the menu.
-        std::u16string replacement = replacementPath(path);
-        if (fileExists(replacement.c_str()) && MoveFileW(replacement.c_str(), path)) file = openForReading(path);
-    }
     if (file == INVALID_HANDLE_VALUE) {
-        HTREEITEM root = createDefaultMenu(true, key);
-        writeMenuFile(path, root);
-        return root;
+        DWORD error = GetLastError();
+        // Only a file that is not there makes the default menu; any other failure (too many
+        // open files, a bad card) leaves the file as it is for the next start.
+        bool missing = (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) &&
+                       GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES;
+        if (!missing) return unreadMenu(menuPath, menuPath, key);
+        // A save that was cut off after the old file went leaves the complete new one beside
+        // it: it is the menu. If it cannot be moved into place, both stay as they are.
+        std::u16string replacement = replacementPath(path);
+        if (fileExists(replacement.c_str())) {
+            if (!MoveFileW(replacement.c_str(), path)) return unreadMenu(menuPath, replacement, key);
+            file = openForReading(path);
+            if (file == INVALID_HANDLE_VALUE) return unreadMenu(menuPath, menuPath, key);
+        } else {
+            HTREEITEM root = createDefaultMenu(true, key);
+            if (!writeMenuFile(path, root)) tellSaveFailed(menuPath, GetLastError());
+            return root;
+        }
     }
     HTREEITEM root = readLevel(file, TVI_ROOT);
+    bool whole = readWhole_;
     CloseHandle(file);
+    if (whole) removeLeftovers(menuPath);
+    else if (root && known) unkept_[key] = menuPath;  // kept aside before the first save over it
     return root;
+}
+
+HTREEITEM MenuTree::unreadMenu(const std::u16string& path, const std::u16string& original, int key) {
+    if (key == Right || key == Left) unkept_[key] = original;
+    tell(formatted(IDS_MENU_OPEN_FAILED, nameOf(path)));
+    return createDefaultMenu(false, key);
+}
+
+// Once the menu file has read whole, what an interrupted save left beside it goes: a stale
+// replacement and the temporaries of the durable save.
+void MenuTree::removeLeftovers(const std::u16string& path) {
+    std::u16string replacement = replacementPath(path.c_str());
+    if (fileExists(replacement.c_str())) DeleteFileW(replacement.c_str());
+    std::u16string pattern = path + u".tmp-*";
+    std::vector<std::u16string> found;
+    WIN32_FIND_DATAW data{};
+    HANDLE search = FindFirstFileW(pattern.c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) found.push_back(folderOf(path) + data.cFileName);
+    } while (FindNextFileW(search, &data));
+    FindClose(search);
+    for (const std::u16string& leftover : found) DeleteFileW(leftover.c_str());
+}
+
+void MenuTree::tell(const std::u16string& text) {
+    if (teller) teller(text);
+    else notices.push_back(text);
+}
+
+void MenuTree::tellSaveFailed(const std::u16string& path, DWORD error) {
+    tell(formatted(IDS_MENU_SAVE_FAILED, nameOf(path), reasonFor(error)));
+}
+
+// The file as it was is copied to a name no other copy has (default.menu.damaged, then
+// .damaged2 ...), so what the loader could not read is never saved over.
+bool MenuTree::keepOriginal(const std::u16string& menuPath, const std::u16string& original, std::u16string& kept) {
+    std::string bytes;
+    if (!readWholeFile(original, bytes)) return false;
+    for (int n = 1; n <= MostKeptCopies; ++n) {
+        WCHAR number[16] = {};
+        if (n > 1) swprintf(number, u"%d", n);
+        kept = menuPath + u".damaged" + number;
+        if (GetFileAttributesW(kept.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+        if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+        return ReplaceFileContentsW(kept.c_str(), bytes.data(), DWORD(bytes.size())) != FALSE;
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return false;
 }
 
 // Folders are read with a stack of the levels still open rather than by recursion, so no depth
@@ -100,12 +240,19 @@ HTREEITEM MenuTree::readLevel(HANDLE file, HTREEITEM parent) {
     std::vector<HTREEITEM> open;  // the levels to return to when the current one ends
     HTREEITEM current = parent;
     BYTE record[RecordBufferSize];
+    readWhole_ = false;
     for (;;) {
         BYTE word[4];
         if (!readExactly(file, word, 4)) break;
         uint32_t length = uint32_t(word[0]) | uint32_t(word[1]) << 8 | uint32_t(word[2]) << 16 | uint32_t(word[3]) << 24;
         if (length == 0) {
-            if (open.empty()) break;
+            if (open.empty()) {
+                // The last end marker: whole, when nothing follows it.
+                BYTE extra;
+                DWORD got = 0;
+                readWhole_ = ReadFile(file, &extra, 1, &got, nullptr) && got == 0;
+                break;
+            }
             current = open.back();
             open.pop_back();
             continue;
@@ -132,44 +279,44 @@ HTREEITEM MenuTree::readLevel(HANDLE file, HTREEITEM parent) {
 
 bool MenuTree::saveMenu(int key) {
     if (key != Right && key != Left) return false;
-    return writeMenuFile(menuFilePath(key).c_str(), roots[key]);
+    std::u16string path = menuFilePath(key);
+    if (!unkept_[key].empty()) {
+        std::u16string kept;
+        if (!keepOriginal(path, unkept_[key], kept)) {
+            tellSaveFailed(path, GetLastError());
+            return false;
+        }
+        tell(formatted(IDS_MENU_KEPT, nameOf(unkept_[key]), nameOf(kept)));
+        unkept_[key].clear();
+    }
+    if (!writeMenuFile(path.c_str(), roots[key])) {
+        tellSaveFailed(path, GetLastError());
+        return false;
+    }
+    return true;
 }
 
-bool MenuTree::writeBytes(HANDLE file, const void* bytes, DWORD size) {
-    DWORD written = 0;
-    if (!WriteFile(file, bytes, size, &written, nullptr) || written != size) writeFailed_ = true;
-    return !writeFailed_;
-}
-
-// The new file is written beside the old one and replaces it only when it is complete, so a
-// failure in the middle (a full disk, a crash) leaves the menu that was there.
+// The whole file is put together first and then replaces the old one durably, so a failure in
+// the middle (a full disk, a power cut) leaves the menu that was there.
 bool MenuTree::writeMenuFile(const WCHAR* path, HTREEITEM rootNode) {
-    if (!path || !*path) return false;
-    std::u16string replacement = replacementPath(path);
-    HANDLE file = CreateFileW(replacement.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    writeFailed_ = false;
-    writeNode(file, rootNode);
-    writeBytes(file, EndMarker, sizeof EndMarker);
-    bool complete = !writeFailed_;
-    if (!CloseHandle(file)) complete = false;
-    if (!complete) {
-        DeleteFileW(replacement.c_str());
+    if (!path || !*path) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES && !DeleteFileW(path)) {
-        DeleteFileW(replacement.c_str());
-        return false;
-    }
-    return MoveFileW(replacement.c_str(), path) != FALSE;
+    std::string bytes;
+    writeNode(bytes, rootNode);
+    bytes.append(reinterpret_cast<const char*>(EndMarker), sizeof EndMarker);
+    return ReplaceFileContentsW(path, bytes.data(), DWORD(bytes.size())) != FALSE;
 }
 
 // A node's record, then for a folder its children's and an end marker; a walk over the subtree
 // that never leaves it, parents before children. An entry whose record would be longer than
 // RecordLimit is left out, and a folder with it its whole subtree, so that the file keeps its
 // nesting.
-void MenuTree::writeNode(HANDLE file, HTREEITEM node) {
+void MenuTree::writeNode(std::string& file, HTREEITEM node) {
+    auto writeBytes = [](std::string& out, const void* bytes, size_t size) {
+        out.append(static_cast<const char*>(bytes), size);
+    };
     if (!node) return;
     BYTE record[RecordLimit];
     HTREEITEM at = node;
@@ -177,7 +324,7 @@ void MenuTree::writeNode(HANDLE file, HTREEITEM node) {
         MenuItem* item = itemOf(at);
         size_t length = item ? item->writeRecord(record, sizeof record) : 0;
         bool folder = length > 0 && item->kind == Folder;
-        if (length > 0) writeBytes(file, record, DWORD(length));
+        if (length > 0) writeBytes(file, record, length);
         if (folder) {
             if (HTREEITEM child = next(at, TVGN_CHILD)) {
                 at = child;

@@ -25,5 +25,5 @@ constexpr size_t LargestReadRecord = RecordBufferSize + 4;
 const WCHAR* menuFileName(int key);
 // The program folder and that name; empty for another key.
 std::u16string menuFilePath(int key);
-// The file a save writes first, beside the menu file; it replaces the menu file once complete.
+// The replacement an older save wrote first beside the menu file; found alone, it is the menu.
 std::u16string replacementPath(const WCHAR* path);

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "menu/IconList.h"
 #include "menu/MenuIcons.h"
@@ -52,15 +53,19 @@ public:
     // --- The menu files (MenuFile.cpp) ---
     // Reads both files, `firstKey`'s first; true when at least one root exists.
     bool loadMenus(int firstKey);
-    // Reads one file; when it cannot be opened, makes the full default menu and writes it.
+    // Reads one file. Only when it is not there is the full default menu made and written; a
+    // file that fails to open gives a root alone and a notice, and is left as it is. A file that
+    // does not read whole (or did not open) is copied aside before the first save over it.
     HTREEITEM loadMenuFile(const WCHAR* path, int key);
     // Reads records into `parent` (TVI_ROOT: the top level) until the level ends; returns the
     // last top-level node inserted.
     HTREEITEM readLevel(HANDLE file, HTREEITEM parent);
-    // Writes that menu's file; false for a key other than Right or Left.
+    // Writes that menu's file; false for a key other than Right or Left. A failure is told
+    // (the file and the reason); the menu stays as it is in the tree for the next save.
     bool saveMenu(int key);
+    // Replaces the file durably; false with the last error.
     bool writeMenuFile(const WCHAR* path, HTREEITEM root);
-    void writeNode(HANDLE file, HTREEITEM node);
+    void writeNode(std::string& file, HTREEITEM node);
     // The default menu's root, as the last top-level node: "Pomodan" or "Lomodan", and when
     // `full` the editor entry and (right menu, when the phone has it) the contacts entry.
     HTREEITEM createDefaultMenu(bool full, int key);
@@ -108,13 +113,24 @@ public:
     // Asked by every popup build for that menu's layout; the owner answers from its settings.
     std::function<PopupLayout(int key)> popupLayout;
     PopupCommands popupCommands;  // the current builds' commands, refilled by each rebuild
+    // What the user is told about the menu files (the editor shows a message box); without a
+    // teller the texts collect in `notices`.
+    std::function<void(const std::u16string&)> teller;
+    std::vector<std::u16string> notices;
 
 private:
     HTREEITEM next(HTREEITEM node, UINT code) const;
     HTREEITEM insertNode(HTREEITEM parent, HTREEITEM after, const WCHAR* text, int image, MenuItem* item);
     HTREEITEM copyNode(HTREEITEM node, HTREEITEM parent, HTREEITEM after);
     void clearItems(HTREEITEM top);
-    bool writeBytes(HANDLE file, const void* bytes, DWORD size);
+    HTREEITEM unreadMenu(const std::u16string& path, const std::u16string& original, int key);
+    void removeLeftovers(const std::u16string& path);
+    bool keepOriginal(const std::u16string& menuPath, const std::u16string& original, std::u16string& kept);
+    void tell(const std::u16string& text);
+    void tellSaveFailed(const std::u16string& path, DWORD error);
 
-    bool writeFailed_ = false;  // some write of the file being saved failed
+    bool readWhole_ = false;  // the last readLevel met the final end marker and nothing after it
+    // The file that held that menu when the load did not read it whole; copied aside before the
+    // first save.
+    std::u16string unkept_[MenuKeyCount];
 };

@@ -137,6 +137,10 @@
 #define IDS_ADD_FOLDER 40366
 #define IDS_ADD_BATCH 40367
 #define IDS_BATCH_NAME_PROMPT 40368
+#define IDS_MENU_OPEN_FAILED 40601
+#define IDS_MENU_KEPT 40602
+#define IDS_MENU_SAVE_FAILED 40603
+#define IDS_FILE_ERROR_REASONS 40604
 
 // Window and control styles for the resource script only: windres must not need the platform's
 // headers, and the program takes these names from platform/ instead.

@@ -8,6 +8,7 @@
 
 #include "platform/base/Errors.h"
 #include "platform/files/FileApi.h"
+#include "platform/files/FileFaults.h"
 #include "platform/files/HostErrors.h"
 
 namespace platform {
@@ -30,8 +31,8 @@ bool mayTransfer(DWORD access, DWORD wanted, const void* buffer, DWORD size) {
 
 }  // namespace
 
-DeviceFile::DeviceFile(int descriptor, std::string hostPath, DWORD access, DWORD shareMode)
-    : descriptor_(descriptor), hostPath_(std::move(hostPath)), access_(access), shareMode_(shareMode) {}
+DeviceFile::DeviceFile(int descriptor, std::string hostPath, DWORD access, DWORD shareMode, FileFaults* faults)
+    : descriptor_(descriptor), hostPath_(std::move(hostPath)), access_(access), shareMode_(shareMode), faults_(faults) {}
 
 DeviceFile::~DeviceFile() {
     if (descriptor_ >= 0) ::close(descriptor_);
@@ -40,6 +41,10 @@ DeviceFile::~DeviceFile() {
 bool DeviceFile::read(void* buffer, DWORD size, DWORD* done) {
     if (done) *done = 0;
     if (!mayTransfer(access_, GENERIC_READ, buffer, size)) return false;
+    if (faults_ && !faults_->allow(FileStep::Read, hostPath_, false)) {
+        SetLastError(errorFromHost(errno, ERROR_READ_FAULT));
+        return false;
+    }
     std::lock_guard<std::mutex> guard(mutex_);
     DWORD total = 0;
     auto* bytes = static_cast<char*>(buffer);
@@ -61,7 +66,15 @@ bool DeviceFile::read(void* buffer, DWORD size, DWORD* done) {
 bool DeviceFile::write(const void* buffer, DWORD size, DWORD* done) {
     if (done) *done = 0;
     if (!mayTransfer(access_, GENERIC_WRITE, buffer, size)) return false;
+    if (faults_ && !faults_->allow(FileStep::Write, hostPath_, true)) {
+        SetLastError(errorFromHost(errno, ERROR_WRITE_FAULT));
+        return false;
+    }
     std::lock_guard<std::mutex> guard(mutex_);
+    if (faults_) {
+        struct stat info {};
+        if (::fstat(descriptor_, &info) == 0) faults_->willWrite(hostPath_, uint64_t(info.st_size));
+    }
     DWORD total = 0;
     const auto* bytes = static_cast<const char*>(buffer);
     while (total < size) {
@@ -144,10 +157,15 @@ bool DeviceFile::flush() {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
+    if (faults_ && !faults_->allow(FileStep::Sync, hostPath_, true)) {
+        SetLastError(errorFromHost(errno, ERROR_WRITE_FAULT));
+        return false;
+    }
     if (::fdatasync(descriptor_) != 0 && errno != EINVAL) {
         SetLastError(errorFromHost(errno, ERROR_WRITE_FAULT));
         return false;
     }
+    if (faults_) faults_->synced(hostPath_);
     return true;
 }
 

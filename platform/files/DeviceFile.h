@@ -10,9 +10,12 @@
 
 namespace platform {
 
+class FileFaults;
+
 class DeviceFile : public KernelObject {
 public:
-    DeviceFile(int descriptor, std::string hostPath, DWORD access, DWORD shareMode);
+    // `faults` (may be null) is asked before each read, write and flush.
+    DeviceFile(int descriptor, std::string hostPath, DWORD access, DWORD shareMode, FileFaults* faults = nullptr);
     ~DeviceFile() override;
     DeviceFile(const DeviceFile&) = delete;
     DeviceFile& operator=(const DeviceFile&) = delete;
@@ -36,6 +39,7 @@ private:
     std::string hostPath_;
     DWORD access_;
     DWORD shareMode_;
+    FileFaults* faults_;
 };
 
 }  // namespace platform

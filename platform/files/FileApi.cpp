@@ -93,6 +93,15 @@ BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* lastAccess, FILETIME
     return object && object->times(creation, lastAccess, lastWrite);
 }
 
+BOOL ReplaceFileContentsW(LPCWSTR fileName, LPCVOID bytes, DWORD size) {
+    if (badName(fileName) || (size && !bytes)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    platform::FileSystem* fs = files();
+    return fs && fs->replaceFile(fileName, std::string_view(static_cast<const char*>(bytes), size));
+}
+
 DWORD GetFileAttributesW(LPCWSTR fileName) {
     if (badName(fileName)) return INVALID_FILE_ATTRIBUTES;
     platform::FileSystem* fs = files();

@@ -94,6 +94,12 @@ BOOL FlushFileBuffers(HANDLE file);
 BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite);
 // File handles are closed with CloseHandle.
 
+// The runtime's own call for saving a whole file: the old content stays until the new one is
+// complete and on the storage, so a failure or a power cut at any moment leaves the one or the
+// other, never a mix or neither. The file need not exist; the temporary written beside it is
+// named FILE.tmp-XXXXXX. FALSE with the last error (ERROR_DISK_FULL, ERROR_ACCESS_DENIED ...).
+BOOL ReplaceFileContentsW(LPCWSTR fileName, LPCVOID bytes, DWORD size);
+
 DWORD GetFileAttributesW(LPCWSTR fileName);
 BOOL SetFileAttributesW(LPCWSTR fileName, DWORD attributes);
 BOOL DeleteFileW(LPCWSTR fileName);

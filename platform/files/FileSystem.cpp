@@ -12,6 +12,8 @@
 #include "platform/base/Errors.h"
 #include "platform/files/DeviceFile.h"
 #include "platform/files/DevicePath.h"
+#include "platform/files/DurableFile.h"
+#include "platform/files/FileFaults.h"
 #include "platform/files/FileSearch.h"
 #include "platform/files/HostErrors.h"
 #include "platform/kernel/KernelObject.h"
@@ -40,6 +42,19 @@ constexpr DWORD kStoredAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HID
 bool fail(DWORD error) {
     SetLastError(error);
     return false;
+}
+
+// Whether the storage may take the step; sets the last error (from the host's errno) when not.
+bool allowed(FileFaults* faults, FileStep step, const std::string& hostPath, bool changes, DWORD fallback) {
+    if (!faults || faults->allow(step, hostPath, changes)) return true;
+    SetLastError(errorFromHost(errno, fallback));
+    return false;
+}
+
+// A regular file with more than one name: writing to it would change the others too.
+bool hasOtherLinks(const std::string& hostPath) {
+    struct stat info {};
+    return ::lstat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink > 1;
 }
 
 // lstat: a host link is never followed, so it is not an entry of the device.
@@ -86,7 +101,7 @@ WIN32_FIND_DATAW findData(std::u16string_view name, const struct stat& info, DWO
 
 }  // namespace
 
-FileSystem::FileSystem(std::string hostRoot) {
+FileSystem::FileSystem(std::string hostRoot, FileFaults* faults) : faults_(faults) {
     std::error_code error;
     fs::path root = fs::absolute(fs::path(hostRoot), error);
     if (error) root = fs::path(hostRoot);
@@ -250,10 +265,13 @@ std::shared_ptr<KernelObject> FileSystem::open(std::u16string_view path, DWORD a
     }
     bool writes = (access & (GENERIC_WRITE | GENERIC_ALL)) != 0;
     bool reads = (access & (GENERIC_READ | GENERIC_ALL)) != 0;
-    if (entry.exists && (writes || truncate) && readOnly(entry.host)) {
+    if (entry.exists && (writes || truncate) && (readOnly(entry.host) || hasOtherLinks(entry.host))) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
+    if (!allowed(faults_, FileStep::Open, entry.host, writes || create || truncate,
+                 writes ? ERROR_WRITE_FAULT : ERROR_READ_FAULT))
+        return nullptr;
 
     std::lock_guard<std::mutex> guard(mutex_);
     if (entry.exists && !sharingAllows(entry.host, access, shareMode)) {
@@ -263,7 +281,6 @@ std::shared_ptr<KernelObject> FileSystem::open(std::u16string_view path, DWORD a
     int flags = O_CLOEXEC | O_NOFOLLOW;
     flags |= writes ? (reads ? O_RDWR : O_WRONLY) : O_RDONLY;
     if (create) flags |= O_CREAT | O_EXCL;
-    if (truncate) flags |= O_TRUNC;
     // Truncating needs a descriptor that writes, even when only reading was asked for.
     if (truncate && !writes) flags = (flags & ~O_ACCMODE) | O_RDWR;
     int descriptor = ::open(entry.host.c_str(), flags, 0666);
@@ -272,12 +289,29 @@ std::shared_ptr<KernelObject> FileSystem::open(std::u16string_view path, DWORD a
         SetLastError(error == EEXIST ? ERROR_FILE_EXISTS : errorFromHost(error, ERROR_ACCESS_DENIED));
         return nullptr;
     }
+    // The links are counted again on the open file (a link may have come since the look above),
+    // and only then is it cut to nothing.
+    struct stat opened {};
+    if ((writes || truncate) && (::fstat(descriptor, &opened) != 0 || opened.st_nlink > 1)) {
+        ::close(descriptor);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    if (truncate) {
+        if (faults_) faults_->willWrite(entry.host, 0);
+        if (::ftruncate(descriptor, 0) != 0) {
+            int error = errno;
+            ::close(descriptor);
+            SetLastError(errorFromHost(error, ERROR_WRITE_FAULT));
+            return nullptr;
+        }
+    }
     if (create || truncate) {
         DWORD given = flagsAndAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
         if (given) attributes_[entry.host] = given | FILE_ATTRIBUTE_ARCHIVE;
         else attributes_.erase(entry.host);
     }
-    auto file = std::make_shared<DeviceFile>(descriptor, entry.host, access, shareMode);
+    auto file = std::make_shared<DeviceFile>(descriptor, entry.host, access, shareMode, faults_);
     auto& list = open_[entry.host];
     list.erase(std::remove_if(list.begin(), list.end(), [](auto& w) { return w.expired(); }), list.end());
     list.push_back(file);
@@ -297,6 +331,7 @@ bool FileSystem::setAttributes(std::u16string_view path, DWORD attributes) {
     Resolved entry;
     if (!resolve(path, false, false, entry)) return false;
     if (entry.root) return fail(ERROR_ACCESS_DENIED);
+    if (!allowed(faults_, FileStep::Change, entry.host, true, ERROR_WRITE_FAULT)) return false;
     DWORD kept = attributes & kStoredAttributes;
     {
         std::lock_guard<std::mutex> guard(mutex_);
@@ -320,7 +355,9 @@ bool FileSystem::deleteFile(std::u16string_view path) {
     if (entry.directory) return fail(ERROR_ACCESS_DENIED);
     if (readOnly(entry.host)) return fail(ERROR_ACCESS_DENIED);
     if (isOpen(entry.host)) return fail(ERROR_SHARING_VIOLATION);
+    if (!allowed(faults_, FileStep::Delete, entry.host, true, ERROR_WRITE_FAULT)) return false;
     if (::unlink(entry.host.c_str()) != 0) return fail(errorFromHost(errno, ERROR_ACCESS_DENIED));
+    if (faults_) faults_->removed(entry.host);
     std::lock_guard<std::mutex> guard(mutex_);
     attributes_.erase(entry.host);
     return true;
@@ -343,6 +380,9 @@ bool FileSystem::copyFile(std::u16string_view existing, std::u16string_view targ
             (to.exists && !sharingAllows(to.host, GENERIC_WRITE, 0)))
             return fail(ERROR_SHARING_VIOLATION);
     }
+    if (!allowed(faults_, FileStep::Open, from.host, false, ERROR_READ_FAULT) ||
+        !allowed(faults_, FileStep::Change, to.host, true, ERROR_WRITE_FAULT))
+        return false;
     int source = ::open(from.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (source < 0) return fail(errorFromHost(errno, ERROR_ACCESS_DENIED));
     // Write beside the target and rename over it, so a failed copy leaves the old file whole.
@@ -414,7 +454,9 @@ bool FileSystem::moveFile(std::u16string_view existing, std::u16string_view targ
                 for (auto& w : list)
                     if (!w.expired()) return fail(ERROR_SHARING_VIOLATION);
     }
+    if (!allowed(faults_, FileStep::Rename, from.host, true, ERROR_WRITE_FAULT)) return false;
     if (::rename(from.host.c_str(), destination.c_str()) != 0) return fail(errorFromHost(errno, ERROR_ACCESS_DENIED));
+    if (faults_) faults_->renamed(from.host, destination);
     // Stored attributes follow the entry and everything below it.
     std::lock_guard<std::mutex> guard(mutex_);
     std::map<std::string, DWORD> moved;
@@ -431,10 +473,38 @@ bool FileSystem::moveFile(std::u16string_view existing, std::u16string_view targ
     return true;
 }
 
+bool FileSystem::replaceFile(std::u16string_view path, std::string_view bytes) {
+    Resolved entry;
+    if (!resolve(path, true, false, entry)) return false;
+    if (entry.root || entry.directory) return fail(ERROR_ACCESS_DENIED);
+    if (entry.device.trailingSeparator) return fail(ERROR_INVALID_NAME);
+    if (entry.exists && readOnly(entry.host)) return fail(ERROR_ACCESS_DENIED);
+    {
+        // The new file takes the old one's name: whoever has it open must share writing.
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (entry.exists && !sharingAllows(entry.host, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE))
+            return fail(ERROR_SHARING_VIOLATION);
+    }
+    int error = 0;
+    if (!replaceHostFile(entry.host, bytes, faults_, &error, nullptr))
+        return fail(errorFromHost(error, ERROR_WRITE_FAULT));
+    return true;
+}
+
+bool FileSystem::mayOpenStream(const std::string& hostPath, bool writes) {
+    if (writes && hasOtherLinks(hostPath)) {
+        errno = EACCES;
+        return fail(ERROR_ACCESS_DENIED);
+    }
+    if (allowed(faults_, FileStep::Open, hostPath, writes, writes ? ERROR_WRITE_FAULT : ERROR_READ_FAULT)) return true;
+    return false;
+}
+
 bool FileSystem::createDirectory(std::u16string_view path) {
     Resolved entry;
     if (!resolve(path, true, false, entry)) return false;
     if (entry.exists) return fail(ERROR_ALREADY_EXISTS);
+    if (!allowed(faults_, FileStep::Change, entry.host, true, ERROR_WRITE_FAULT)) return false;
     if (::mkdir(entry.host.c_str(), 0777) != 0) return fail(errorFromHost(errno, ERROR_ACCESS_DENIED));
     return true;
 }
@@ -444,6 +514,7 @@ bool FileSystem::removeDirectory(std::u16string_view path) {
     if (!resolve(path, false, false, entry)) return false;
     if (entry.root) return fail(ERROR_ACCESS_DENIED);
     if (!entry.directory) return fail(ERROR_DIRECTORY);
+    if (!allowed(faults_, FileStep::Change, entry.host, true, ERROR_WRITE_FAULT)) return false;
     if (::rmdir(entry.host.c_str()) != 0) {
         int error = errno;
         return fail(error == EEXIST ? ERROR_DIR_NOT_EMPTY : errorFromHost(error, ERROR_ACCESS_DENIED));

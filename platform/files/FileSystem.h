@@ -21,12 +21,14 @@ namespace platform {
 
 class KernelObject;
 class DeviceFile;
+class FileFaults;
 class FileSearch;
 
 class FileSystem {
 public:
-    // The folder is created when it is missing.
-    explicit FileSystem(std::string hostRoot);
+    // The folder is created when it is missing. `faults` (the device's, may be null) is asked
+    // before every step that reaches the storage.
+    explicit FileSystem(std::string hostRoot, FileFaults* faults = nullptr);
     ~FileSystem();
     FileSystem(const FileSystem&) = delete;
     FileSystem& operator=(const FileSystem&) = delete;
@@ -37,7 +39,8 @@ public:
     // only its folder must, and a new last component keeps the case it is given.
     std::optional<std::string> hostPath(std::u16string_view devicePath, bool forCreate);
 
-    // CreateFileW: a DeviceFile, or a stream driver's object for a name added below.
+    // CreateFileW: a DeviceFile, or a stream driver's object for a name added below. An existing
+    // file with more than one link is never opened for writing: the write would reach every name.
     std::shared_ptr<KernelObject> open(std::u16string_view path, DWORD access, DWORD shareMode, DWORD disposition,
                                        DWORD flagsAndAttributes);
     DWORD attributes(std::u16string_view path);
@@ -45,6 +48,13 @@ public:
     bool deleteFile(std::u16string_view path);
     bool copyFile(std::u16string_view existing, std::u16string_view target, bool failIfExists);
     bool moveFile(std::u16string_view existing, std::u16string_view target);
+    // Gives the file these bytes as its whole content, durably (see DurableFile.h): a failure or
+    // a power cut leaves the old content or the new one. The file may be new.
+    bool replaceFile(std::u16string_view path, std::string_view bytes);
+    // Opening a host file of the device for the wide stdio: asks the faults and refuses to
+    // write through a file with more than one link. False with the last error and errno set.
+    bool mayOpenStream(const std::string& hostPath, bool writes);
+    FileFaults* faults() const { return faults_; }
     bool createDirectory(std::u16string_view path);
     bool removeDirectory(std::u16string_view path);
     // The search with its first entry in *first, or null (ERROR_FILE_NOT_FOUND when nothing matches).
@@ -66,6 +76,7 @@ private:
     bool isOpen(const std::string& hostPath);
 
     std::string root_;
+    FileFaults* faults_;
     std::mutex mutex_;  // guards the tables below
     std::map<std::string, std::vector<std::weak_ptr<DeviceFile>>> open_;
     std::map<std::string, DWORD> attributes_;  // set by SetFileAttributesW or at creation

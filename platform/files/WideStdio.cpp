@@ -169,6 +169,10 @@ FILE* openWideStream(FileSystem& files, const WCHAR* path, const WCHAR* mode) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
+    if (!files.mayOpenStream(*host, kind != 'r' || plus)) {
+        if (errno == 0) errno = EIO;
+        return nullptr;
+    }
     Encoding encoding = binary ? Encoding::Utf16 : Encoding::Utf8;
     if (!binary && kind != 'w' && startsWithUtf16Mark(*host)) encoding = Encoding::Utf16;
     std::string hostMode(1, kind);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/files/FileFaults.h"
 #include "platform/files/FileSystem.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/menus/Menu.h"
@@ -24,7 +25,7 @@ namespace {
 std::atomic<Device*> runningDevice{nullptr};
 }
 
-Device::Device(DeviceConfig config) : config_(std::move(config)) {}
+Device::Device(DeviceConfig config) : config_(std::move(config)), fileFaults_(std::make_unique<FileFaults>()) {}
 
 Device::~Device() { shutdown(); }
 
@@ -54,8 +55,10 @@ bool Device::boot(std::string* error) {
         if (error) *error = "another device is already running in this process";
         return false;
     }
-    files_ = std::make_unique<FileSystem>(config_.folder + "/files");
+    fileFaults_->powerOn();
+    files_ = std::make_unique<FileSystem>(config_.folder + "/files", fileFaults_.get());
     registry_ = std::make_unique<Registry>();
+    registry_->setFileFaults(fileFaults_.get());
     std::string registryError;
     if (!registry_->open(config_.folder + "/registry.reg", &registryError)) {
         if (error) *error = registryError;

@@ -19,6 +19,7 @@
 namespace platform {
 
 class FileSystem;
+class FileFaults;
 class Registry;
 class Kernel;
 class WindowManager;
@@ -105,6 +106,8 @@ public:
 
     EventLog& log() { return log_; }
     FileSystem& files() { return *files_; }
+    // Storage faults planted by tests; kept across boots (a boot brings the power back).
+    FileFaults& fileFaults() { return *fileFaults_; }
     Registry& registry() { return *registry_; }
     Kernel& kernel() { return *kernel_; }
     WindowManager& windows() { return *windows_; }
@@ -118,6 +121,7 @@ public:
 private:
     DeviceConfig config_;
     EventLog log_;
+    std::unique_ptr<FileFaults> fileFaults_;
     std::unique_ptr<FileSystem> files_;
     std::unique_ptr<Registry> registry_;
     std::unique_ptr<Kernel> kernel_;

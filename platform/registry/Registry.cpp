@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/registry/AtomicFile.h"
+#include "platform/files/DurableFile.h"
 #include "platform/registry/RegistryFile.h"
 
 namespace platform {
@@ -92,13 +92,16 @@ bool Registry::open(const std::string& hostPath, std::string* error) {
     bool missing = false;
     std::string readError;
     RegistryHives hives = makeEmptyHives();
-    if (!registry::readWholeFile(hostPath, &bytes, &missing, &readError)) {
+    if (!readHostFile(hostPath, &bytes, &missing, faults_, &readError)) {
         if (!missing) {
             if (error) *error = readError;
             return false;
         }
     } else if (!RegistryFile::parse(bytes, hostPath, &hives, error)) {
         return false;
+    } else {
+        // The file is good: what a save cut short left beside it goes.
+        removeTemporaries(hostPath, faults_);
     }
     std::lock_guard<std::mutex> guard(mutex_);
     replaceHives(std::move(hives));
@@ -123,7 +126,7 @@ bool Registry::saveLocked() {
         return false;
     }
     std::string error;
-    if (!registry::replaceFileAtomically(path_, RegistryFile::format(hives_), &error)) {
+    if (!replaceHostFile(path_, RegistryFile::format(hives_), faults_, nullptr, &error)) {
         lastSaveError_ = error;
         unsaved_ = true;
         return false;

@@ -21,6 +21,8 @@
 
 namespace platform {
 
+class FileFaults;
+
 class Registry {
 public:
     Registry();
@@ -32,6 +34,8 @@ public:
     // damaged one fails with "PATH:LINE: what" in `error`; the registry then keeps what it
     // had, remembers no file and writes nothing.
     bool open(const std::string& hostPath, std::string* error);
+    // The device's storage faults, for reading and writing the file (null: none).
+    void setFileFaults(FileFaults* faults) { faults_ = faults; }
     // Writes the whole registry to its file. False when no file is open or it cannot be written
     // (see lastSaveError()).
     bool save();
@@ -85,6 +89,7 @@ private:
     std::string path_;  // the file, once open() has read it
     std::string lastSaveError_;
     bool unsaved_ = false;
+    FileFaults* faults_ = nullptr;
 };
 
 }  // namespace platform

@@ -81,6 +81,9 @@ public:
             } else if (line.front() == u'"' || line.front() == u'@') {
                 if (!key_) return fail("value outside a key section");
                 if (!readValue(line)) return false;
+                // Every value line the device writes ends with a line end: one without is a
+                // file cut off inside the value (a shorter number, fewer bytes).
+                if (!lineEnded_) return fail("the file ends inside the value");
             } else {
                 return fail(key_ ? "expected \"Name\"=value" : "expected [KEY]");
             }
@@ -93,7 +96,8 @@ private:
     bool nextLine(std::u16string_view* line) {
         if (next_ > text_.size()) return false;
         size_t end = text_.find(u'\n', next_);
-        if (end == std::u16string_view::npos) end = text_.size();
+        lineEnded_ = end != std::u16string_view::npos;
+        if (!lineEnded_) end = text_.size();
         *line = text_.substr(next_, end - next_);
         if (!line->empty() && line->back() == u'\r') line->remove_suffix(1);
         next_ = end + 1;
@@ -230,6 +234,7 @@ private:
             if (!continues) return true;
             if (!nextLine(&s)) return fail("hex data continues past the end of the file");
             s = trimLeft(s);
+            if (trimRight(s).empty()) return fail("hex data continues on an empty line");
         }
     }
 
@@ -237,6 +242,7 @@ private:
     const std::string& fileName_;
     size_t next_ = 0;        // where the next line starts
     size_t lineNumber_ = 0;  // of the line read last, from 1
+    bool lineEnded_ = true;  // the line read last had its line feed
     RegistryKey* key_ = nullptr;
     std::string* error_ = nullptr;
 };

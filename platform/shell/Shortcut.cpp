@@ -112,15 +112,9 @@ bool Shortcut::write(std::u16string_view devicePath, std::u16string_view command
         return false;
     }
     std::u16string path(devicePath);
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    // Written whole or not at all: a cut save leaves the shortcut that was there.
     std::string bytes = format(command);
-    DWORD written = 0;
-    bool ok = WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size();
-    DWORD error = ok ? ERROR_SUCCESS : GetLastError();
-    CloseHandle(file);
-    if (!ok) SetLastError(error ? error : ERROR_WRITE_FAULT);
-    return ok;
+    return ReplaceFileContentsW(path.c_str(), bytes.data(), DWORD(bytes.size())) != FALSE;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "menu/MenuFile.h"
+#include "platform/files/FileFaults.h"
 #include "tests/menu/MenuHost.h"
 
 using namespace menu_testing;
@@ -222,18 +223,27 @@ TEST(MenuFile, AnEmptyLeftFileLeavesTheLeftMenuWithoutARoot) {
 TEST(MenuFile, AFailedSaveKeepsTheOldFile) {
     TestDevice phone;
     ASSERT_TRUE(putFile(phone, RightFile, Example54));
-    // The new file cannot be made: a folder holds its name.
-    std::filesystem::create_directory(phone.hostPath(std::u16string(RightFile) + u".new"));
+    // The new file cannot be made: the storage refuses to create it.
+    platform::FileFaults::Fault refuse;
+    refuse.step = platform::FileStep::Open;
+    refuse.nth = 2;  // the first open is the load's
+    refuse.andAfter = true;
+    refuse.hostError = EACCES;
+    refuse.pathPart = "default.menu";
+    phone.device().fileFaults().arm(refuse);
     bool saved = true, badKeys = true;
+    size_t told = 0;
     phone.run([&] {
         MenuHost m;
         m.tree->roots[Right] = m.tree->loadMenuFile(RightFile, Right);
         m.tree->insertItem(m.tree->rightRoot(), u"more", u"\\m.exe", nullptr, Shortcut, -1);  // commits, and fails
         saved = m.tree->saveMenu(Right);
         badKeys = m.tree->saveMenu(-1) || m.tree->saveMenu(2);
+        told = m.tree->notices.size();
     });
     EXPECT_FALSE(saved);
     EXPECT_FALSE(badKeys);
+    EXPECT_EQ(told, 2u) << "each failed save is told";
     EXPECT_EQ(getFile(phone, RightFile), Example54);
 }
 
