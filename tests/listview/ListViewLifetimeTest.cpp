@@ -29,6 +29,7 @@ struct Payload {
 // Frees the payload of each deleted row, and remembers which rows were announced.
 struct Owner {
     std::multiset<int> freed;
+    std::vector<UINT> early;  // WM_MEASUREITEM (with the list's id) and WM_INITDIALOG, in order
     int deleteAllNotices = 0;
 
     void fill(HWND list) {
@@ -57,10 +58,21 @@ struct Owner {
     }
 };
 
+// The owner of the dialog being made (its messages before WM_INITDIALOG carry no parameter).
+Owner* makingOwner = nullptr;
+
 INT_PTR CALLBACK ownerDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* owner = reinterpret_cast<Owner*>(GetWindowLongW(dialog, DWL_USER));
     switch (message) {
+        case WM_MEASUREITEM: {
+            auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            if (makingOwner && measure->CtlType == ODT_LISTVIEW && measure->CtlID == UINT(BatchListId))
+                makingOwner->early.push_back(WM_MEASUREITEM);
+            measure->itemHeight = 20;
+            return TRUE;
+        }
         case WM_INITDIALOG:
+            if (makingOwner) makingOwner->early.push_back(WM_INITDIALOG);
             SetWindowLongW(dialog, DWL_USER, lParam);
             reinterpret_cast<Owner*>(lParam)->fill(GetDlgItem(dialog, BatchListId));
             PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -86,8 +98,12 @@ TEST(ListViewLifetime, EndingTheDialogAnnouncesEveryRowOnce) {
     phone.run([&](HINSTANCE instance) {
         LPCDLGTEMPLATE batchDialog = findDialogTemplate(instance, IDD_BATCH_EDIT);
         ASSERT_NE(batchDialog, nullptr);
+        makingOwner = &owner;
         result = DialogBoxIndirectParamW(instance, batchDialog, nullptr, ownerDialog, reinterpret_cast<LPARAM>(&owner));
+        makingOwner = nullptr;
     });
+    // The owner-drawn list asked for its row height while the dialog was being made.
+    EXPECT_EQ(owner.early, (std::vector<UINT>{WM_MEASUREITEM, WM_INITDIALOG}));
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(owner.deleteAllNotices, 1);
     owner.expectEveryRowFreedOnce();
