@@ -458,6 +458,12 @@ ListViewLayout ListViewControl::layout() {
     if ((view.style & LVS_OWNERDRAWFIXED) && ownerRowHeight_ > 0) view.metrics.itemHeight = ownerRowHeight_;
     view.exStyle = exStyle_;
     view.hasIcons = smallImages_ != nullptr && !(view.style & LVS_OWNERDRAWFIXED);
+    int width = 0, height = 0;
+    if (view.hasIcons && ImageList_GetIconSize(smallImages_, &width, &height)) {
+        // The pictures' own size; a taller picture makes the rows taller, a pixel above and below.
+        view.metrics.iconSize = width;
+        view.metrics.itemHeight = std::max(view.metrics.itemHeight, height + 2);
+    }
     view.topIndex = topIndex_;
     GetClientRect(window_, &view.client);
     for (const ListViewModel::Column& c : model_.columns()) view.columnWidths.push_back(c.width);

@@ -6,7 +6,8 @@
 //
 // At 96 dpi a row is 18 pixels high (a 16-pixel picture and a pixel above and below), the header
 // 18, the padding inside a column 2 pixels on either side; every length scales with the display
-// density (truncated). An owner-drawn list takes its row height from its parent instead.
+// density (truncated). Pictures have the size of their image list (rows grow to hold taller
+// ones); an owner-drawn list takes its row height from its parent instead.
 #pragma once
 
 #include <vector>
