@@ -24,6 +24,7 @@ struct Case {
     int focused;
     std::vector<Notice> notices;
     std::map<UINT, LRESULT> answers = {};
+    LPARAM paramOfB = 2;  // the item data row "b" ends with
 };
 
 LRESULT insertAt(ListHost& host, int at, const char16_t* text, LPARAM param) { return host.add(text, param, at); }
@@ -158,7 +159,9 @@ TEST(ListViewItems, MessagesChangeTheRowsAndTellTheParent) {
              return LRESULT(ListView_SetItem(h.list, &item));
          },
          TRUE, "a b c d", 2, 2,
-         {{LVN_ITEMCHANGING, 1, 0, 0, LVIF_PARAM, 2}, {LVN_ITEMCHANGED, 1, 0, 0, LVIF_PARAM, 22}}},
+         {{LVN_ITEMCHANGING, 1, 0, 0, LVIF_PARAM, 2}, {LVN_ITEMCHANGED, 1, 0, 0, LVIF_PARAM, 22}},
+         {},
+         22},
     };
     TestDevice phone;
     for (const Case& c : cases) {
@@ -179,9 +182,8 @@ TEST(ListViewItems, MessagesChangeTheRowsAndTellTheParent) {
             // Item data stays with its row, whatever moved around it.
             for (int i = 0; i < ListView_GetItemCount(host.list); ++i) {
                 std::string t = host.text(i);
-                if (t == "x") EXPECT_EQ(host.param(i), 9);
-                else if (t != "b" || c.name != std::string("new item data is announced as a change of the item data"))
-                    EXPECT_EQ(host.param(i), LPARAM(t[0] - 'a' + 1)) << t;
+                LPARAM expected = t == "x" ? 9 : t == "b" ? c.paramOfB : LPARAM(t[0] - 'a' + 1);
+                EXPECT_EQ(host.param(i), expected) << t;
             }
         });
     }
