@@ -2,6 +2,7 @@
 // questions LVM_GETNEXTITEM answers; what the parent is told, in what order.
 #include <gtest/gtest.h>
 
+#include "platform/input/InputApi.h"
 #include "tests/listview/ListHost.h"
 
 using list_testing::ListHost;
@@ -352,4 +353,24 @@ TEST(ListViewItems, SortedListsPutNewRowsInOrder) {
             EXPECT_EQ(host.rows(), c.rows);
         });
     }
+}
+
+// The program may keep its own value in the list's GWL_USERDATA (a subclassing dialog does):
+// the control keeps nothing there.
+TEST(ListViewItems, TheProgramsUserDataIsLeftAlone) {
+    TestDevice phone;
+    phone.run([&](HINSTANCE) {
+        ListHost host;
+        EXPECT_EQ(GetWindowLongW(host.list, GWL_USERDATA), 0);
+        SetWindowLongW(host.list, GWL_USERDATA, 0x5EED);
+        host.addRows("a b c");
+        host.select(1);
+        host.key(VK_DOWN);
+        EXPECT_EQ(host.rows(), "a b c");
+        EXPECT_EQ(host.selected(), 2);
+        EXPECT_EQ(GetWindowLongW(host.list, GWL_USERDATA), 0x5EED);
+        WNDCLASSW description{};
+        ASSERT_TRUE(GetClassInfoW(nullptr, WC_LISTVIEW, &description));
+        EXPECT_GE(description.cbWndExtra, int(sizeof(void*)));
+    });
 }
