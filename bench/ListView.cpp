@@ -20,9 +20,11 @@ struct ListWindow {
         description.lpfnWndProc = quietParent;
         description.lpszClassName = u"ListBenchHost";
         RegisterClassW(&description);
-        parent = CreateWindowExW(0, u"ListBenchHost", u"", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
-        list = CreateWindowExW(0, WC_LISTVIEW, u"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                               0, 0, 240, 300, parent, reinterpret_cast<HMENU>(1026), nullptr, nullptr);
+        parent =
+            CreateWindowExW(0, u"ListBenchHost", u"", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
+        list =
+            CreateWindowExW(0, WC_LISTVIEW, u"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                            0, 0, 240, 300, parent, reinterpret_cast<HMENU>(1026), nullptr, nullptr);
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH;
         column.pszText = const_cast<char16_t*>(u"文件名");
@@ -75,7 +77,8 @@ void BM_MoveSelectionThroughRows(benchmark::State& state) {
             state.ResumeTiming();
             for (int i = 1; i < rows; ++i) SendMessageW(window.list, WM_KEYDOWN, VK_DOWN, 0);
         }
-        if (ListView_GetNextItem(window.list, -1, LVNI_SELECTED) != rows - 1) state.SkipWithError("did not reach the end");
+        if (ListView_GetNextItem(window.list, -1, LVNI_SELECTED) != rows - 1)
+            state.SkipWithError("did not reach the end");
     });
     state.counters["per_row"] =
         benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

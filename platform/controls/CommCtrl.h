@@ -449,8 +449,10 @@ typedef struct tagLVHITTESTINFO {
 #define ListView_GetNextItem(w, i, flags) ((int)SendMessageW((w), LVM_GETNEXTITEM, (WPARAM)(int)(i), (LPARAM)(flags)))
 #define ListView_GetItemState(w, i, mask) ((UINT)SendMessageW((w), LVM_GETITEMSTATE, (WPARAM)(i), (LPARAM)(mask)))
 #define ListView_GetSelectedCount(w) ((UINT)SendMessageW((w), LVM_GETSELECTEDCOUNT, 0, 0))
-#define ListView_EnsureVisible(w, i, partial) ((BOOL)SendMessageW((w), LVM_ENSUREVISIBLE, (WPARAM)(int)(i), (LPARAM)(partial)))
-#define ListView_RedrawItems(w, first, last) ((BOOL)SendMessageW((w), LVM_REDRAWITEMS, (WPARAM)(int)(first), (LPARAM)(int)(last)))
+#define ListView_EnsureVisible(w, i, partial) \
+    ((BOOL)SendMessageW((w), LVM_ENSUREVISIBLE, (WPARAM)(int)(i), (LPARAM)(partial)))
+#define ListView_RedrawItems(w, first, last) \
+    ((BOOL)SendMessageW((w), LVM_REDRAWITEMS, (WPARAM)(int)(first), (LPARAM)(int)(last)))
 #define ListView_GetTopIndex(w) ((int)SendMessageW((w), LVM_GETTOPINDEX, 0, 0))
 #define ListView_GetCountPerPage(w) ((int)SendMessageW((w), LVM_GETCOUNTPERPAGE, 0, 0))
 #define ListView_SetImageList(w, list, which) \
@@ -461,7 +463,8 @@ typedef struct tagLVHITTESTINFO {
 #define ListView_DeleteColumn(w, i) ((BOOL)SendMessageW((w), LVM_DELETECOLUMN, (WPARAM)(int)(i), 0))
 #define ListView_GetColumnWidth(w, i) ((int)SendMessageW((w), LVM_GETCOLUMNWIDTH, (WPARAM)(int)(i), 0))
 #define ListView_SetColumnWidth(w, i, cx) ((BOOL)SendMessageW((w), LVM_SETCOLUMNWIDTH, (WPARAM)(int)(i), (LPARAM)(cx)))
-#define ListView_SetExtendedListViewStyle(w, ex) ((DWORD)SendMessageW((w), LVM_SETEXTENDEDLISTVIEWSTYLE, 0, (LPARAM)(ex)))
+#define ListView_SetExtendedListViewStyle(w, ex) \
+    ((DWORD)SendMessageW((w), LVM_SETEXTENDEDLISTVIEWSTYLE, 0, (LPARAM)(ex)))
 #define ListView_GetExtendedListViewStyle(w) ((DWORD)SendMessageW((w), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0))
 inline void ListView_SetItemState(HWND window, int index, UINT state, UINT mask) {
     LVITEMW item{};

@@ -18,8 +18,8 @@ namespace platform {
 namespace {
 
 // The state bits a program may set; the rest of the word is not the list's to keep.
-constexpr UINT kStateBits = LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT | LVIS_DROPHILITED | LVIS_OVERLAYMASK |
-                            LVIS_STATEIMAGEMASK;
+constexpr UINT kStateBits =
+    LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT | LVIS_DROPHILITED | LVIS_OVERLAYMASK | LVIS_STATEIMAGEMASK;
 
 void copyText(const std::u16string& text, LPWSTR buffer, int size, int* copied = nullptr) {
     if (copied) *copied = 0;
@@ -200,8 +200,10 @@ int ListViewControl::insertItem(const LVITEMW* item) {
         while (low < high) {
             int middle = low + (high - low) / 2;
             int order = _wcsicmp(model_.text(middle, 0).c_str(), row.text.c_str());
-            if (descending ? order >= 0 : order <= 0) low = middle + 1;
-            else high = middle;
+            if (descending ? order >= 0 : order <= 0)
+                low = middle + 1;
+            else
+                high = middle;
         }
         at = low;
     }
@@ -432,9 +434,11 @@ BOOL ListViewControl::setColumnWidth(int index, int width) {
             GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
             return int(size.cx);
         };
-        int widest = width == LVSCW_AUTOSIZE_USEHEADER ? measure(columns[size_t(index)].text) + 2 * view.metrics.padding : 0;
+        int widest =
+            width == LVSCW_AUTOSIZE_USEHEADER ? measure(columns[size_t(index)].text) + 2 * view.metrics.padding : 0;
         int subItem = columns[size_t(index)].subItem;
-        int extra = 2 * view.metrics.padding + (index == 0 && view.hasIcons ? view.metrics.iconSize + view.metrics.padding : 0);
+        int extra =
+            2 * view.metrics.padding + (index == 0 && view.hasIcons ? view.metrics.iconSize + view.metrics.padding : 0);
         for (int i = 0; i < model_.count(); ++i) widest = std::max(widest, measure(model_.text(i, subItem)) + extra);
         SelectObject(dc, previous);
         ReleaseDC(window_, dc);
@@ -497,9 +501,15 @@ BOOL ListViewControl::itemRect(int index, RECT* rect) {
     clampScroll();
     ListViewLayout view = layout();
     switch (rect->left) {
-        case LVIR_BOUNDS: *rect = view.rowRect(index); break;
-        case LVIR_ICON: *rect = view.iconRect(index); break;
-        case LVIR_LABEL: *rect = view.labelRect(index); break;
+        case LVIR_BOUNDS:
+            *rect = view.rowRect(index);
+            break;
+        case LVIR_ICON:
+            *rect = view.iconRect(index);
+            break;
+        case LVIR_LABEL:
+            *rect = view.labelRect(index);
+            break;
         case LVIR_SELECTBOUNDS: {
             RECT icon = view.iconRect(index);
             RECT selection = view.selectionRect(index);
@@ -507,7 +517,8 @@ BOOL ListViewControl::itemRect(int index, RECT* rect) {
             *rect = selection;
             break;
         }
-        default: return FALSE;
+        default:
+            return FALSE;
     }
     return TRUE;
 }
@@ -550,17 +561,30 @@ LRESULT ListViewControl::keyDown(WPARAM key) {
     int page = std::max(1, layout().pageRows() - 1);
     int target = -1;
     switch (key) {
-        case VK_UP: target = focused < 0 ? 0 : focused - 1; break;
-        case VK_DOWN: target = focused < 0 ? 0 : focused + 1; break;
-        case VK_HOME: target = 0; break;
-        case VK_END: target = count - 1; break;
-        case VK_PRIOR: target = focused < 0 ? 0 : focused - page; break;
-        case VK_NEXT: target = focused < 0 ? 0 : focused + page; break;
+        case VK_UP:
+            target = focused < 0 ? 0 : focused - 1;
+            break;
+        case VK_DOWN:
+            target = focused < 0 ? 0 : focused + 1;
+            break;
+        case VK_HOME:
+            target = 0;
+            break;
+        case VK_END:
+            target = count - 1;
+            break;
+        case VK_PRIOR:
+            target = focused < 0 ? 0 : focused - page;
+            break;
+        case VK_NEXT:
+            target = focused < 0 ? 0 : focused + page;
+            break;
         case VK_RETURN:
             notifyCode(NM_RETURN);
             if (IsWindow(window_)) notifyActivate(NM_DBLCLK, model_.focused(), POINT{});
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
     if (count == 0) return 0;
     moveTo(std::max(0, std::min(target, count - 1)));
@@ -694,6 +718,8 @@ void ListViewControl::changed() {
     if (redraw_) InvalidateRect(window_, nullptr, TRUE);
 }
 
-void ListViewControl::changedRow(int index) { redrawItems(index, index); }
+void ListViewControl::changedRow(int index) {
+    redrawItems(index, index);
+}
 
 }  // namespace platform

@@ -25,7 +25,9 @@ RECT ListViewLayout::headerRect() const {
     return RECT{client.left, client.top, client.right, client.top + metrics.headerHeight};
 }
 
-int ListViewLayout::rowsTop() const { return headerRect().bottom; }
+int ListViewLayout::rowsTop() const {
+    return headerRect().bottom;
+}
 
 int ListViewLayout::rowsWidth() const {
     if (columnWidths.empty()) return client.right - client.left;

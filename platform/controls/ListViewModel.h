@@ -18,7 +18,7 @@ namespace platform {
 class ListViewModel {
 public:
     struct Item {
-        std::u16string text;                 // column 0
+        std::u16string text;                   // column 0
         std::vector<std::u16string> subTexts;  // columns 1, 2, …; missing ones are empty
         int image = 0;
         LPARAM param = 0;

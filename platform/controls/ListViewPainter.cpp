@@ -26,8 +26,8 @@ ListViewPainter::ListViewPainter(HDC dc, const ListViewModel& model, const ListV
 
 void ListViewPainter::paint(const RECT& update) {
     const RECT& client = layout_.client;
-    RECT area{std::max(update.left, client.left), std::max(update.top, client.top), std::min(update.right, client.right),
-              std::min(update.bottom, client.bottom)};
+    RECT area{std::max(update.left, client.left), std::max(update.top, client.top),
+              std::min(update.right, client.right), std::min(update.bottom, client.bottom)};
     if (area.left >= area.right || area.top >= area.bottom) return;
     SetBkMode(dc_, TRANSPARENT);
     RECT header = layout_.headerRect();
@@ -112,9 +112,10 @@ void ListViewPainter::paintText(const std::u16string& text, RECT cell, int forma
     if (text.empty() || cell.right <= cell.left) return;
     UINT align = (format & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT    ? DT_RIGHT
                  : (format & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER ? DT_CENTER
-                                                                   : DT_LEFT;
+                                                                  : DT_LEFT;
     SetTextColor(dc_, colour);
-    DrawTextW(dc_, text.c_str(), int(text.size()), &cell, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    DrawTextW(dc_, text.c_str(), int(text.size()), &cell,
+              align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 }  // namespace platform

@@ -331,7 +331,8 @@ TEST(ListViewItems, AParentChangingTheListInsideANoticeIsSafe) {
         EXPECT_EQ(host.rows(), "c");
         EXPECT_TRUE(ListView_DeleteAllItems(host.list));
         EXPECT_EQ(host.rows(), "");
-        EXPECT_EQ(host.notices, (std::vector<Notice>{{LVN_DELETEITEM, 0, 0, 0, 0, 2}, {LVN_DELETEITEM, 0, 0, 0, 0, 3}}));
+        const std::vector<Notice> expected = {{LVN_DELETEITEM, 0, 0, 0, 0, 2}, {LVN_DELETEITEM, 0, 0, 0, 0, 3}};
+        EXPECT_EQ(host.notices, expected);
     });
 }
 

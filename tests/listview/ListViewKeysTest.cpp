@@ -115,7 +115,8 @@ TEST(ListViewKeys, ActionReturnsAndDoubleClicksTheFocusedRow) {
         host.select(1);
         host.record({LVN_KEYDOWN, NM_RETURN, NM_DBLCLK, NM_CLICK});
         host.key(VK_RETURN);
-        EXPECT_EQ(host.notices, (std::vector<Notice>{{LVN_KEYDOWN, VK_RETURN}, {NM_RETURN}, {NM_DBLCLK, 1, SF, SF, 0, 2}}));
+        const std::vector<Notice> expected = {{LVN_KEYDOWN, VK_RETURN}, {NM_RETURN}, {NM_DBLCLK, 1, SF, SF, 0, 2}};
+        EXPECT_EQ(host.notices, expected);
         EXPECT_EQ(host.selected(), 1);
     });
 }
