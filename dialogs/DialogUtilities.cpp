@@ -33,3 +33,16 @@ void stretchRight(HWND control, HWND dialog, int width, int margin) {
     RECT place = clientRectOf(control, dialog);
     MoveWindow(control, place.left, place.top, width - margin - place.left, place.bottom - place.top, TRUE);
 }
+
+int selectedIndex(HWND list) {
+    if (!IsWindow(list)) return -1;  // a message to no window answers 0, which is a row
+    return int(SendMessageW(list, LVM_GETNEXTITEM, WPARAM(-1), LPARAM(LVNI_SELECTED)));
+}
+
+LPARAM itemParam(HWND list, int index) {
+    LVITEMW item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = index;
+    if (!SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return 0;
+    return item.lParam;
+}

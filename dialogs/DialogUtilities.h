@@ -14,3 +14,8 @@ void dockRight(HWND control, HWND dialog, int width, int margin);
 // Keeps the left edge, top and height of `control` and widens or narrows it so that its right
 // edge lies `margin` pixels left of `width`.
 void stretchRight(HWND control, HWND dialog, int width, int margin);
+
+// The index of the selected row of a list view, -1 when none is.
+int selectedIndex(HWND list);
+// The item data of row `index` of a list view (0 when there is no such row).
+LPARAM itemParam(HWND list, int index);

@@ -214,3 +214,280 @@ inline BOOL TreeView_GetItemRect(HWND window, HTREEITEM node, RECT* rect, BOOL t
     __builtin_memcpy(rect, &node, sizeof node);
     return (BOOL)SendMessageW(window, TVM_GETITEMRECT, (WPARAM)textOnly, (LPARAM)rect);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Notification codes every common control shares, and the list view ("SysListView32").
+
+#define NM_FIRST (0U - 0U)
+#define NM_OUTOFMEMORY (NM_FIRST - 1)
+#define NM_CLICK (NM_FIRST - 2)
+#define NM_DBLCLK (NM_FIRST - 3)
+#define NM_RETURN (NM_FIRST - 4)
+#define NM_RCLICK (NM_FIRST - 5)
+#define NM_RDBLCLK (NM_FIRST - 6)
+#define NM_SETFOCUS (NM_FIRST - 7)
+#define NM_KILLFOCUS (NM_FIRST - 8)
+
+#define WC_LISTVIEW u"SysListView32"
+
+// Styles.
+#define LVS_ICON 0x0000
+#define LVS_REPORT 0x0001
+#define LVS_SMALLICON 0x0002
+#define LVS_LIST 0x0003
+#define LVS_TYPEMASK 0x0003
+#define LVS_SINGLESEL 0x0004
+#define LVS_SHOWSELALWAYS 0x0008
+#define LVS_SORTASCENDING 0x0010
+#define LVS_SORTDESCENDING 0x0020
+#define LVS_SHAREIMAGELISTS 0x0040
+#define LVS_NOLABELWRAP 0x0080
+#define LVS_AUTOARRANGE 0x0100
+#define LVS_EDITLABELS 0x0200
+#define LVS_OWNERDRAWFIXED 0x0400
+#define LVS_ALIGNLEFT 0x0800
+#define LVS_OWNERDATA 0x1000
+#define LVS_NOSCROLL 0x2000
+#define LVS_NOCOLUMNHEADER 0x4000
+#define LVS_NOSORTHEADER 0x8000
+
+// Extended styles (LVM_SETEXTENDEDLISTVIEWSTYLE).
+#define LVS_EX_GRIDLINES 0x0001
+#define LVS_EX_SUBITEMIMAGES 0x0002
+#define LVS_EX_CHECKBOXES 0x0004
+#define LVS_EX_TRACKSELECT 0x0008
+#define LVS_EX_HEADERDRAGDROP 0x0010
+#define LVS_EX_FULLROWSELECT 0x0020
+#define LVS_EX_ONECLICKACTIVATE 0x0040
+
+// Which fields of an LVITEMW are used.
+#define LVIF_TEXT 0x0001
+#define LVIF_IMAGE 0x0002
+#define LVIF_PARAM 0x0004
+#define LVIF_STATE 0x0008
+#define LVIF_INDENT 0x0010
+#define LVIF_NORECOMPUTE 0x0800
+
+// Item states.
+#define LVIS_FOCUSED 0x0001
+#define LVIS_SELECTED 0x0002
+#define LVIS_CUT 0x0004
+#define LVIS_DROPHILITED 0x0008
+#define LVIS_OVERLAYMASK 0x0F00
+#define LVIS_STATEIMAGEMASK 0xF000
+
+// LVM_GETNEXTITEM.
+#define LVNI_ALL 0x0000
+#define LVNI_FOCUSED 0x0001
+#define LVNI_SELECTED 0x0002
+#define LVNI_CUT 0x0004
+#define LVNI_DROPHILITED 0x0008
+#define LVNI_ABOVE 0x0100
+#define LVNI_BELOW 0x0200
+#define LVNI_TOLEFT 0x0400
+#define LVNI_TORIGHT 0x0800
+
+// LVM_SETIMAGELIST and LVM_GETIMAGELIST.
+#define LVSIL_NORMAL 0
+#define LVSIL_SMALL 1
+#define LVSIL_STATE 2
+
+// Columns.
+#define LVCF_FMT 0x0001
+#define LVCF_WIDTH 0x0002
+#define LVCF_TEXT 0x0004
+#define LVCF_SUBITEM 0x0008
+#define LVCF_IMAGE 0x0010
+#define LVCF_ORDER 0x0020
+#define LVCFMT_LEFT 0x0000
+#define LVCFMT_RIGHT 0x0001
+#define LVCFMT_CENTER 0x0002
+#define LVCFMT_JUSTIFYMASK 0x0003
+#define LVSCW_AUTOSIZE (-1)
+#define LVSCW_AUTOSIZE_USEHEADER (-2)
+
+// LVM_GETITEMRECT.
+#define LVIR_BOUNDS 0
+#define LVIR_ICON 1
+#define LVIR_LABEL 2
+#define LVIR_SELECTBOUNDS 3
+
+// LVM_HITTEST results.
+#define LVHT_NOWHERE 0x0001
+#define LVHT_ONITEMICON 0x0002
+#define LVHT_ONITEMLABEL 0x0004
+#define LVHT_ONITEMSTATEICON 0x0008
+#define LVHT_ONITEM (LVHT_ONITEMICON | LVHT_ONITEMLABEL | LVHT_ONITEMSTATEICON)
+#define LVHT_ABOVE 0x0008
+#define LVHT_BELOW 0x0010
+#define LVHT_TORIGHT 0x0020
+#define LVHT_TOLEFT 0x0040
+
+// Messages.
+#define LVM_FIRST 0x1000
+#define LVM_GETBKCOLOR (LVM_FIRST + 0)
+#define LVM_SETBKCOLOR (LVM_FIRST + 1)
+#define LVM_GETIMAGELIST (LVM_FIRST + 2)
+#define LVM_SETIMAGELIST (LVM_FIRST + 3)
+#define LVM_GETITEMCOUNT (LVM_FIRST + 4)
+#define LVM_DELETEITEM (LVM_FIRST + 8)
+#define LVM_DELETEALLITEMS (LVM_FIRST + 9)
+#define LVM_GETNEXTITEM (LVM_FIRST + 12)
+#define LVM_GETITEMRECT (LVM_FIRST + 14)
+#define LVM_HITTEST (LVM_FIRST + 18)
+#define LVM_ENSUREVISIBLE (LVM_FIRST + 19)
+#define LVM_REDRAWITEMS (LVM_FIRST + 21)
+#define LVM_DELETECOLUMN (LVM_FIRST + 28)
+#define LVM_GETCOLUMNWIDTH (LVM_FIRST + 29)
+#define LVM_SETCOLUMNWIDTH (LVM_FIRST + 30)
+#define LVM_GETTOPINDEX (LVM_FIRST + 39)
+#define LVM_GETCOUNTPERPAGE (LVM_FIRST + 40)
+#define LVM_SETITEMSTATE (LVM_FIRST + 43)
+#define LVM_GETITEMSTATE (LVM_FIRST + 44)
+#define LVM_GETSELECTEDCOUNT (LVM_FIRST + 50)
+#define LVM_SETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 54)
+#define LVM_GETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 55)
+#define LVM_GETITEMW (LVM_FIRST + 75)
+#define LVM_SETITEMW (LVM_FIRST + 76)
+#define LVM_INSERTITEMW (LVM_FIRST + 77)
+#define LVM_GETCOLUMNW (LVM_FIRST + 95)
+#define LVM_SETCOLUMNW (LVM_FIRST + 96)
+#define LVM_INSERTCOLUMNW (LVM_FIRST + 97)
+#define LVM_GETITEMTEXTW (LVM_FIRST + 115)
+#define LVM_SETITEMTEXTW (LVM_FIRST + 116)
+#define LVM_GETITEM LVM_GETITEMW
+#define LVM_SETITEM LVM_SETITEMW
+#define LVM_INSERTITEM LVM_INSERTITEMW
+#define LVM_GETCOLUMN LVM_GETCOLUMNW
+#define LVM_SETCOLUMN LVM_SETCOLUMNW
+#define LVM_INSERTCOLUMN LVM_INSERTCOLUMNW
+#define LVM_GETITEMTEXT LVM_GETITEMTEXTW
+#define LVM_SETITEMTEXT LVM_SETITEMTEXTW
+
+// Notifications, sent to the parent window as WM_NOTIFY.
+#define LVN_FIRST (0U - 100U)
+#define LVN_ITEMCHANGING (LVN_FIRST - 0)
+#define LVN_ITEMCHANGED (LVN_FIRST - 1)
+#define LVN_INSERTITEM (LVN_FIRST - 2)
+#define LVN_DELETEITEM (LVN_FIRST - 3)
+#define LVN_DELETEALLITEMS (LVN_FIRST - 4)
+#define LVN_COLUMNCLICK (LVN_FIRST - 8)
+#define LVN_ITEMACTIVATE (LVN_FIRST - 14)
+#define LVN_KEYDOWN (LVN_FIRST - 55)
+
+typedef struct tagLVITEMW {
+    UINT mask;
+    int iItem;
+    int iSubItem;
+    UINT state;
+    UINT stateMask;
+    LPWSTR pszText;
+    int cchTextMax;
+    int iImage;
+    LPARAM lParam;
+    int iIndent;
+} LVITEMW, *LPLVITEMW, LVITEM, *LPLVITEM;
+
+typedef struct tagLVCOLUMNW {
+    UINT mask;
+    int fmt;
+    int cx;
+    LPWSTR pszText;
+    int cchTextMax;
+    int iSubItem;
+    int iImage;
+    int iOrder;
+} LVCOLUMNW, *LPLVCOLUMNW, LVCOLUMN, *LPLVCOLUMN;
+
+typedef struct tagNMLISTVIEW {
+    NMHDR hdr;
+    int iItem;
+    int iSubItem;
+    UINT uNewState;
+    UINT uOldState;
+    UINT uChanged;  // LVIF_ bits of what changed
+    POINT ptAction;
+    LPARAM lParam;
+} NMLISTVIEW, *LPNMLISTVIEW;
+
+// NM_CLICK and NM_DBLCLK: the list view's fields, then the modifier keys held.
+typedef struct tagNMITEMACTIVATE {
+    NMHDR hdr;
+    int iItem;
+    int iSubItem;
+    UINT uNewState;
+    UINT uOldState;
+    UINT uChanged;
+    POINT ptAction;
+    LPARAM lParam;
+    UINT uKeyFlags;
+} NMITEMACTIVATE, *LPNMITEMACTIVATE;
+
+// Packed to single bytes, as the phone's headers declare it.
+#pragma pack(push, 1)
+typedef struct tagLVKEYDOWN {
+    NMHDR hdr;
+    WORD wVKey;
+    UINT flags;
+} NMLVKEYDOWN, *LPNMLVKEYDOWN;
+#pragma pack(pop)
+
+typedef struct tagLVHITTESTINFO {
+    POINT pt;  // client coordinates
+    UINT flags;
+    int iItem;
+    int iSubItem;
+} LVHITTESTINFO, *LPLVHITTESTINFO;
+
+// The message helpers of the phone's headers, for the list view messages above.
+#define ListView_GetItemCount(w) ((int)SendMessageW((w), LVM_GETITEMCOUNT, 0, 0))
+#define ListView_InsertItem(w, item) ((int)SendMessageW((w), LVM_INSERTITEMW, 0, (LPARAM)(const LVITEMW*)(item)))
+#define ListView_SetItem(w, item) ((BOOL)SendMessageW((w), LVM_SETITEMW, 0, (LPARAM)(const LVITEMW*)(item)))
+#define ListView_GetItem(w, item) ((BOOL)SendMessageW((w), LVM_GETITEMW, 0, (LPARAM)(LVITEMW*)(item)))
+#define ListView_DeleteItem(w, i) ((BOOL)SendMessageW((w), LVM_DELETEITEM, (WPARAM)(int)(i), 0))
+#define ListView_DeleteAllItems(w) ((BOOL)SendMessageW((w), LVM_DELETEALLITEMS, 0, 0))
+#define ListView_GetNextItem(w, i, flags) ((int)SendMessageW((w), LVM_GETNEXTITEM, (WPARAM)(int)(i), (LPARAM)(flags)))
+#define ListView_GetItemState(w, i, mask) ((UINT)SendMessageW((w), LVM_GETITEMSTATE, (WPARAM)(i), (LPARAM)(mask)))
+#define ListView_GetSelectedCount(w) ((UINT)SendMessageW((w), LVM_GETSELECTEDCOUNT, 0, 0))
+#define ListView_EnsureVisible(w, i, partial) \
+    ((BOOL)SendMessageW((w), LVM_ENSUREVISIBLE, (WPARAM)(int)(i), (LPARAM)(partial)))
+#define ListView_RedrawItems(w, first, last) \
+    ((BOOL)SendMessageW((w), LVM_REDRAWITEMS, (WPARAM)(int)(first), (LPARAM)(int)(last)))
+#define ListView_GetTopIndex(w) ((int)SendMessageW((w), LVM_GETTOPINDEX, 0, 0))
+#define ListView_GetCountPerPage(w) ((int)SendMessageW((w), LVM_GETCOUNTPERPAGE, 0, 0))
+#define ListView_SetImageList(w, list, which) \
+    ((HIMAGELIST)SendMessageW((w), LVM_SETIMAGELIST, (WPARAM)(which), (LPARAM)(HIMAGELIST)(list)))
+#define ListView_GetImageList(w, which) ((HIMAGELIST)SendMessageW((w), LVM_GETIMAGELIST, (WPARAM)(which), 0))
+#define ListView_InsertColumn(w, i, column) \
+    ((int)SendMessageW((w), LVM_INSERTCOLUMNW, (WPARAM)(int)(i), (LPARAM)(const LVCOLUMNW*)(column)))
+#define ListView_DeleteColumn(w, i) ((BOOL)SendMessageW((w), LVM_DELETECOLUMN, (WPARAM)(int)(i), 0))
+#define ListView_GetColumnWidth(w, i) ((int)SendMessageW((w), LVM_GETCOLUMNWIDTH, (WPARAM)(int)(i), 0))
+#define ListView_SetColumnWidth(w, i, cx) ((BOOL)SendMessageW((w), LVM_SETCOLUMNWIDTH, (WPARAM)(int)(i), (LPARAM)(cx)))
+#define ListView_SetExtendedListViewStyle(w, ex) \
+    ((DWORD)SendMessageW((w), LVM_SETEXTENDEDLISTVIEWSTYLE, 0, (LPARAM)(ex)))
+#define ListView_GetExtendedListViewStyle(w) ((DWORD)SendMessageW((w), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0))
+inline void ListView_SetItemState(HWND window, int index, UINT state, UINT mask) {
+    LVITEMW item{};
+    item.state = state;
+    item.stateMask = mask;
+    SendMessageW(window, LVM_SETITEMSTATE, (WPARAM)index, (LPARAM)&item);
+}
+inline void ListView_SetItemText(HWND window, int index, int subItem, LPCWSTR text) {
+    LVITEMW item{};
+    item.iSubItem = subItem;
+    item.pszText = (LPWSTR)text;
+    SendMessageW(window, LVM_SETITEMTEXTW, (WPARAM)index, (LPARAM)&item);
+}
+inline void ListView_GetItemText(HWND window, int index, int subItem, LPWSTR text, int size) {
+    LVITEMW item{};
+    item.iSubItem = subItem;
+    item.pszText = text;
+    item.cchTextMax = size;
+    SendMessageW(window, LVM_GETITEMTEXTW, (WPARAM)index, (LPARAM)&item);
+}
+// The part of the row wanted goes in through the rectangle's left edge.
+inline BOOL ListView_GetItemRect(HWND window, int index, RECT* rect, int part) {
+    if (!rect) return FALSE;
+    rect->left = part;
+    return (BOOL)SendMessageW(window, LVM_GETITEMRECT, (WPARAM)index, (LPARAM)rect);
+}

@@ -3,6 +3,7 @@
 #include "platform/controls/ButtonControl.h"
 #include "platform/controls/EditControl.h"
 #include "platform/controls/StaticControl.h"
+#include "platform/controls/ListView.h"
 #include "platform/controls/TreeView.h"
 
 namespace platform {
@@ -13,6 +14,7 @@ const std::vector<ControlClass>& controlClasses() {
         {u"Button", buttonControlProcedure, CS_DBLCLKS, int(sizeof(LONG_PTR))},
         {u"Edit", editControlProcedure, 0, int(sizeof(LONG_PTR))},
         {u"SysTreeView32", treeViewProcedure, CS_DBLCLKS, int(sizeof(LONG_PTR))},
+        {u"SysListView32", listViewProcedure, CS_DBLCLKS, kListViewExtra},
     };
     return classes;
 }

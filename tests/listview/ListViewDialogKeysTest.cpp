@@ -1,0 +1,90 @@
+// The list in a dialog, driven by the phone's keys as the hardware gives them: the dialog
+// manager hands the arrows to the list (it asks for them), the selection follows, and the
+// Action key reaches the list as NM_RETURN and then a double click on the selected row.
+#include <gtest/gtest.h>
+
+#include "app/DialogTemplate.h"
+#include "dialogs/DialogUtilities.h"
+#include "resources/resource.h"
+#include "tests/listview/ListHost.h"
+
+using list_testing::TestDevice;
+
+namespace {
+
+constexpr int BatchListId = 1026;
+
+struct Heard {
+    std::vector<int> selected;  // rows that became selected, in order
+    std::vector<UINT> codes;    // NM_RETURN and NM_DBLCLK
+    int activated = -2;         // the row of the double click
+    int selectedAtEnd = -2;
+};
+
+INT_PTR CALLBACK keysDialog(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+    auto* heard = reinterpret_cast<Heard*>(GetWindowLongW(dialog, DWL_USER));
+    switch (message) {
+        case WM_INITDIALOG: {
+            SetWindowLongW(dialog, DWL_USER, lParam);
+            HWND list = GetDlgItem(dialog, BatchListId);
+            for (int i = 0; i < 5; ++i) {
+                LVITEMW item{};
+                item.mask = LVIF_TEXT | LVIF_PARAM;
+                item.iItem = i;
+                item.pszText = const_cast<char16_t*>(u"step");
+                item.lParam = 100 + i;
+                ListView_InsertItem(list, &item);
+            }
+            // As a program's dialog on the phone: in front, the list taking the keys.
+            SetForegroundWindow(dialog);
+            SetFocus(list);
+            return FALSE;  // the focus is set
+        }
+        case WM_NOTIFY: {
+            const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+            if (!heard || header.idFrom != UINT_PTR(BatchListId)) return FALSE;
+            const auto& view = reinterpret_cast<const NMLISTVIEW&>(header);
+            if (header.code == LVN_ITEMCHANGED && (view.uNewState & ~view.uOldState & LVIS_SELECTED))
+                heard->selected.push_back(view.iItem);
+            if (header.code == NM_RETURN) heard->codes.push_back(NM_RETURN);
+            if (header.code == NM_DBLCLK) {
+                heard->codes.push_back(NM_DBLCLK);
+                heard->activated = view.iItem;
+                heard->selectedAtEnd = selectedIndex(header.hwndFrom);
+                EndDialog(dialog, IDOK);
+            }
+            return TRUE;
+        }
+        default:
+            return FALSE;
+    }
+}
+
+}  // namespace
+
+TEST(ListViewDialogKeys, ThePhonesKeysMoveTheSelectionAndActionActivatesTheRow) {
+    TestDevice phone;
+    Heard heard;
+    INT_PTR result = 0;
+    bool ended = false;
+    phone.run([&](HINSTANCE instance) {
+        LPCDLGTEMPLATE batchDialog = findDialogTemplate(instance, IDD_BATCH_EDIT);
+        ASSERT_NE(batchDialog, nullptr);
+        result = DialogBoxIndirectParamW(instance, batchDialog, nullptr, keysDialog, reinterpret_cast<LPARAM>(&heard));
+        ended = true;
+    });
+    ASSERT_FALSE(ended) << "the dialog should wait for keys";
+    auto press = [&](UINT key) {
+        phone.device().keyEvent(key, true);
+        phone.device().keyEvent(key, false);
+        phone.device().waitIdle();
+    };
+    for (UINT key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_UP}) press(key);
+    EXPECT_EQ(heard.selected, (std::vector<int>{0, 1, 2, 1}));
+    press(VK_RETURN);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(heard.codes, (std::vector<UINT>{NM_RETURN, NM_DBLCLK}));
+    EXPECT_EQ(heard.activated, 1);
+    EXPECT_EQ(heard.selectedAtEnd, 1);
+}
