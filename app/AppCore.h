@@ -31,6 +31,7 @@ public:
     SkinStyle skins[MenuKeyCount];  // [Right], [Left]; loaded by the editor window's initialisation
     std::unique_ptr<PopupHostWindow> popupHost;
     StartMode startMode = Editor;  // the mode of this process's own start
+    bool popupShowing = false;     // a soft key's popup is up, its host's pause included
     // The size of the whole popup menu being drawn, learned at each draw request of an entry.
     int32_t surfaceWidth = 0;
     int32_t surfaceHeight = 0;
