@@ -37,8 +37,9 @@ void showCalculation(HWND window) {
 void calculator(HWND window, const std::u16string&) {
     setProgramData(window, std::make_shared<Calculation>());
     label(window, u"", calculatorPendingLabel, 32, 16, SS_RIGHT);
-    label(window, u"0", accessoryLabel, 50, 18, SS_RIGHT);
-    label(window, u"0-9  digits\n↑  +      ↓  -\n←  ×      →  ÷\nAction  =\n*  clear", calculatorKeysLabel, 84, 84);
+    label(window, u"0", accessoryLabel, 50, 20, SS_RIGHT | SS_CENTERIMAGE | WS_BORDER);
+    label(window, u"Keys:\n0-9     digits\n↑ +     ↓ -\n← ×     → ÷\nAction  =\n*       clear", calculatorKeysLabel, 84,
+          100);
 }
 
 bool calculatorKey(HWND window, UINT virtualKey) {
