@@ -63,7 +63,9 @@ TEST_F(PhoneKeys, HomeEndsTheOpenPopupAndGoesHome) {
         press(VK_DOWN);
         EXPECT_EQ(popups(), before);
         EXPECT_FALSE(popupOpen());
+        // The popup's host goes after its pause and leaves the home screen in front.
         wait(300);
+        EXPECT_TRUE(homeInFront()) << dumpSince(from);
     }
 }
 
