@@ -218,12 +218,23 @@ wait_for '[ "$(brightness)" -ge $((bright * 9 / 10)) ] && logged "backlight 0"' 
   fail "a key after the backlight tool: the screen stayed dark (brightness $(brightness), before $bright)"
 ok "a key press lights the screen again (brightness $(brightness); logged \"backlight 0\")"
 
+# Until the phone's log has been still for a second and a half (a slow build takes a while to
+# work through the keys): no request is replayed then, as those came every 200 ms.
+wait_quiet() {
+  local until_time lines before
+  until_time="$(deadline)"
+  lines="$(wc -l <"$work/phone.log")"
+  while :; do
+    sleep 1.5
+    before="$lines"; lines="$(wc -l <"$work/phone.log")"
+    [ "$lines" -eq "$before" ] && return 0
+    [ "$(date +%s)" -lt "$until_time" ] || return 1
+  done
+}
 for _ in $(seq 10); do xdotool key --delay 3 F2 Escape Home; done
-sleep 1
-wait_for '[ "$count_FAD25A" -lt 100 ]' "${all[@]}" || fail "after a burst of presses a popup stayed open"
-settled="$(logged_count " popup ")"
-sleep 2
-[ "$(logged_count " popup ")" -eq "$settled" ] || fail "after a burst of presses queued requests replayed popups"
+wait_quiet || fail "after a burst of presses the phone kept busy for ${patience}s (queued requests replaying?)"
+look "${all[@]}"
+[ "$count_FAD25A" -lt 100 ] || fail "after a burst of presses a popup stayed open ($count_FAD25A pixels)"
 hold F2 0.2
 wait_for '[ "$count_FAD25A" -gt 2000 ]' "${all[@]}" || fail "after a burst of presses F2 opened no popup"
 key Escape
