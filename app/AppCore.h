@@ -61,6 +61,7 @@ public:
     CapturePress capturePress;
     // The home screen's window, looked up the first time it is needed and kept.
     HWND desktopWindow = nullptr;
+    bool popupShowing = false;     // a soft key's popup is up, its host's pause included
 };
 
 // The running application object; null outside the resident process.

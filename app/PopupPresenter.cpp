@@ -1,9 +1,13 @@
 #include "app/PopupPresenter.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/Actions.h"
 #include "app/AppCore.h"
 #include "app/KeyCapture.h"
 #include "app/PopupHostWindow.h"
+#include "app/ShowRequest.h"
 #include "batch/BatchRunner.h"
 #include "menu/MenuItem.h"
 #include "menu/MenuTree.h"
@@ -76,7 +80,22 @@ void presentMenu(AppCore& app, MenuKey key, HWND owner) {
     grabKeys(app);
 }
 
+// Requests that came in while the popup was up are not replayed one after another once it is
+// gone: popup requests go, and of the others each mode is kept once, in order.
+void dropQueuedRequests(HWND window) {
+    std::vector<WPARAM> kept;
+    MSG message;
+    while (PeekMessageW(&message, window, ShowRequest, ShowRequest, PM_REMOVE)) {
+        WPARAM mode = message.wParam;
+        if (mode == RightMenu || mode == LeftMenu) continue;
+        if (std::find(kept.begin(), kept.end(), mode) == kept.end()) kept.push_back(mode);
+    }
+    for (WPARAM mode : kept) PostMessageW(window, ShowRequest, mode, LPARAM(mode));
+}
+
 void showPopup(AppCore& app, bool useHost, MenuKey key) {
+    if (app.popupShowing) return;
+    app.popupShowing = true;
     if (!useHost && GetForegroundWindow() == desktopWindow(app)) useHost = true;
     // Each showing measures its menus afresh.
     app.skins[key == Right ? Right : Left].menuSizes.clear();
@@ -90,6 +109,8 @@ void showPopup(AppCore& app, bool useHost, MenuKey key) {
     } else {
         presentMenu(app, key, app.mainWindow);
     }
+    dropQueuedRequests(app.mainWindow);
+    app.popupShowing = false;
 }
 
 void handlePoundKey(UINT flags) {

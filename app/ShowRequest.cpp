@@ -56,6 +56,8 @@ BOOL handleShowRequest(AppCore& app, WPARAM mode) {
     }
     case RightMenu:
     case LeftMenu:
+        // One popup at a time: a second one would steal the keys of the open one.
+        if (app.popupShowing) break;
         hide(app.mainWindow);
         showPopup(app, true, mode == RightMenu ? Right : Left);
         break;

@@ -353,12 +353,15 @@ def mix(a, b, t):
     return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
 
 
+# The skins' text is near white on the ocean pictures: every colour in them keeps a contrast of
+# at least 4.5 : 1 to it (relative luminance at most about 0.16), so entries read wherever the
+# pictures land behind them.
 def ocean_main():
-    """The first-level picture of the ocean skin: a deep-blue gradient with a wave line, as a
-    GIF of 64 shades."""
+    """The first-level picture of the ocean skin: a deep-blue gradient with a dark wave line, as
+    a GIF of 64 shades."""
     width, height = 120, 160
-    top, bottom = (18, 60, 120), (40, 140, 190)
-    palette = [mix(top, bottom, i / 63) for i in range(64)] + [(210, 235, 250)]
+    top, bottom = (18, 60, 120), (24, 96, 158)
+    palette = [mix(top, bottom, i / 63) for i in range(64)] + [(12, 40, 88)]
 
     def index(x, y):
         wave = 130 + int(6 * ((x % 40) - 20) ** 2 / 400)
@@ -370,9 +373,9 @@ def ocean_main():
 
 
 def ocean_sub():
-    """The sub-menu picture of the ocean skin: a calmer blue with a sandy bottom, as a .bmp."""
+    """The sub-menu picture of the ocean skin: a calmer blue with a dark sandy bottom, as a .bmp."""
     width, height = 120, 160
-    top, bottom, sand = (34, 96, 150), (22, 66, 112), (150, 128, 86)
+    top, bottom, sand = (34, 96, 150), (22, 66, 112), (96, 80, 52)
 
     def pixel(x, y):
         if y > 140 + (x // 12) % 3:

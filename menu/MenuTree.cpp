@@ -192,5 +192,8 @@ HTREEITEM MenuTree::insertItem(HTREEITEM place, const WCHAR* caption, const WCHA
         SendMessageW(treeView, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(place));
         commit(menuOf(place));
     }
+    // The new row above the selection can push it off the bottom of the view: bring it back.
+    if (HTREEITEM selected = next(nullptr, TVGN_CARET))
+        SendMessageW(treeView, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(selected));
     return node;
 }

@@ -69,10 +69,19 @@ void build(HWND window, const std::u16string& commandLine) {
     focusField(window, request.to.empty() ? to : body);
 }
 
+// Down leaves the one-line "To:" field for the message text, as the phone's fields go in order.
+bool key(HWND window, UINT virtualKey) {
+    HWND to = GetDlgItem(window, recipientId);
+    HWND body = GetDlgItem(window, bodyId);
+    if (virtualKey != VK_DOWN || !to || !body || GetFocus() != to) return false;
+    focusField(window, body);
+    return true;
+}
+
 }  // namespace
 
 int WINAPI MessagingMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
-    static const SimpleProgram program{u"tmail", u"Text Messages", true, build, build};
+    static const SimpleProgram program{u"tmail", u"Text Messages", true, build, build, key};
     return runSimpleProgram(instance, program, commandLine);
 }
 

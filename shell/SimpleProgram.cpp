@@ -22,6 +22,7 @@ constexpr ULONG_PTR commandLineKind = 0x434D44;
 struct ProgramWindow {
     const SimpleProgram* program = nullptr;
     HWND lastFocus = nullptr;
+    std::shared_ptr<void> data;
 };
 
 ProgramWindow* stateOf(HWND window) { return reinterpret_cast<ProgramWindow*>(GetWindowLongW(window, GWL_USERDATA)); }
@@ -132,10 +133,22 @@ int runSimpleProgram(HINSTANCE instance, const SimpleProgram& program, LPCWSTR c
     bool backPending = false;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (backKey(window, message, &backPending)) continue;
+        if (program.key && message.message == WM_KEYDOWN &&
+            (message.hwnd == window || IsChild(window, message.hwnd)) && program.key(window, UINT(message.wParam)))
+            continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
     return int(message.wParam);
+}
+
+void setProgramData(HWND window, std::shared_ptr<void> data) {
+    if (ProgramWindow* state = stateOf(window)) state->data = std::move(data);
+}
+
+void* programData(HWND window) {
+    ProgramWindow* state = stateOf(window);
+    return state ? state->data.get() : nullptr;
 }
 
 void focusField(HWND window, HWND field) {

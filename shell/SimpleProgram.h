@@ -5,6 +5,7 @@
 // program (which keeps running) so that the window behind it comes forward.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct SimpleProgram {
     void (*build)(HWND window, const std::u16string& commandLine) = nullptr;
     // A later start's command line reaching the running window; null to ignore it.
     void (*again)(HWND window, const std::u16string& commandLine) = nullptr;
+    // A key pressed in the window or in one of its fields, before the field sees it; true when
+    // the program used it. Null for none.
+    bool (*key)(HWND window, UINT virtualKey) = nullptr;
 };
 
 // Runs the program's message loop; returns its exit code.
@@ -28,6 +32,10 @@ int runSimpleProgram(HINSTANCE instance, const SimpleProgram& program, LPCWSTR c
 // The command line cut into words: blanks separate words, double quotes group a word (and are
 // dropped), so -to "123 45" gives "-to" and "123 45".
 std::vector<std::u16string> commandWords(const std::u16string& commandLine);
+
+// What a program keeps with its window (a calculator's calculation); it goes with the window.
+void setProgramData(HWND window, std::shared_ptr<void> data);
+void* programData(HWND window);
 
 // The field that takes the focus when the window is active (now, if it is).
 void focusField(HWND window, HWND field);

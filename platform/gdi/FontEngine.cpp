@@ -40,18 +40,17 @@ void toCoverage(const FT_Bitmap& bitmap, std::vector<uint8_t>& alpha) {
     }
 }
 
-// The strike's bold: each row ORed with itself one pixel to the right.
+// The strike's bold: each stroke one pixel wider to the right, except where that would close a
+// one-pixel gap before the next stroke. A plain overstrike fills the 12 px "m" and many Chinese
+// characters in solid; keeping those gaps keeps them readable.
 void widenByOne(Glyph& g) {
     int width = g.width + 1;
     std::vector<uint8_t> out(size_t(width) * size_t(g.height), 0);
     for (int y = 0; y < g.height; ++y) {
         const uint8_t* src = g.alpha.data() + size_t(y) * size_t(g.width);
+        auto at = [&](int x) -> uint8_t { return x >= 0 && x < g.width ? src[x] : 0; };
         uint8_t* dst = out.data() + size_t(y) * size_t(width);
-        for (int x = 0; x < width; ++x) {
-            uint8_t a = x < g.width ? src[x] : 0;
-            uint8_t b = x > 0 ? src[x - 1] : 0;
-            dst[x] = std::max(a, b);
-        }
+        for (int x = 0; x < width; ++x) dst[x] = at(x) ? at(x) : (at(x + 1) ? 0 : at(x - 1));
     }
     g.width = width;
     g.alpha = std::move(out);
@@ -74,6 +73,22 @@ void slant(Glyph& g) {
 }
 
 bool isWide(char32_t c) { return c >= 0x2E80; }
+
+// The strike draws its narrow Latin letters ("l", "I", "j", ",") against the left of their cell,
+// which leaves a hole after them in a word: "Cal cul ator". Centring the ink in the cell spaces
+// every letter alike.
+void centreInCell(Glyph& g) {
+    int lo = g.width, hi = -1;
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            if (g.alpha[size_t(y) * size_t(g.width) + size_t(x)]) {
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+    if (hi < 0) return;
+    int before = g.left + lo, after = g.advance - 1 - (g.left + hi);
+    if (after - before >= 2 || before - after >= 2) g.left += (after - before) / 2;
+}
 
 }  // namespace
 
@@ -224,6 +239,7 @@ std::shared_ptr<const Glyph> FontEngine::renderLocked(const FontStyle& style, ch
     g->height = int(slot->bitmap.rows);
     toCoverage(slot->bitmap, g->alpha);
     if (!fromOutline) {
+        if (!isWide(character)) centreInCell(*g);
         if (style.bold) {
             widenByOne(*g);
             g->advance += 1;

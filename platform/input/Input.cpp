@@ -6,6 +6,7 @@
 #include "platform/input/InputApi.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/power/Power.h"
 #include "platform/windows/WindowApi.h"
 #include "platform/windows/WindowManager.h"
 
@@ -47,8 +48,30 @@ void Input::key(UINT virtualKey, bool down) {
             if (it != held_.end()) held_.erase(it);
         }
     }
+    if (down && !repeat) {
+        // Any press lights a dark screen again; the key still does what it does.
+        Power& power = device_.power();
+        if (power.screenDimmed()) {
+            power.setBacklight(0);
+            device_.log().event("backlight").number(0);
+            device_.windows().screenChanged();
+        }
+        std::function<void(UINT)> observer;
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            observer = pressObserver_;
+        }
+        if (observer) observer(virtualKey);
+    }
     deliver(virtualKey, down, repeat);
     if (down && !repeat) scheduleRepeat(virtualKey, generation);
+}
+
+std::function<void(UINT)> Input::setPressObserver(std::function<void(UINT)> observer) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    std::function<void(UINT)> previous = std::move(pressObserver_);
+    pressObserver_ = std::move(observer);
+    return previous;
 }
 
 void Input::scheduleRepeat(UINT virtualKey, uint64_t generation) {

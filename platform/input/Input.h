@@ -43,6 +43,10 @@ public:
     // it instead of the focus window. Returns the sink it replaces, so sinks can be chained.
     std::function<bool(UINT virtualKey, bool down)> setKeySink(std::function<bool(UINT virtualKey, bool down)> sink);
 
+    // Told of every fresh press before it is routed, hot keys included (the menus end their
+    // popups on Home this way). Returns the observer it replaces.
+    std::function<void(UINT virtualKey)> setPressObserver(std::function<void(UINT virtualKey)> observer);
+
     static constexpr uint32_t kRepeatDelay = 500;   // ms before a held key repeats
     static constexpr uint32_t kRepeatInterval = 100;
 
@@ -65,6 +69,7 @@ private:
     std::map<UINT, uint64_t> held_;  // key → press generation
     uint64_t generation_ = 0;
     std::function<bool(UINT, bool)> sink_;
+    std::function<void(UINT)> pressObserver_;
     std::set<DWORD> allKeysThreads_;
     std::set<HWND> shellKeyWindows_;
 };

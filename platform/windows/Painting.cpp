@@ -7,6 +7,7 @@
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/windows/WindowApi.h"
 #include "platform/windows/WindowManager.h"
 
 namespace platform {
@@ -17,6 +18,11 @@ HDC WindowManager::windowContext(HWND handle, bool forPaint, RECT* update, bool*
     std::shared_ptr<Surface> surface;
     POINT origin;
     RECT clip;
+    // A child's frame (WS_BORDER, WS_EX_CLIENTEDGE) lies outside its client area; the phone
+    // draws it with each paint.
+    RECT frame{};
+    int frameWidth = 0;
+    RECT frameClip{-0x10000, -0x10000, 0x10000, 0x10000};
     {
         std::lock_guard<std::mutex> guard(kernel_.mutex);
         std::shared_ptr<Window> top = window;
@@ -35,6 +41,12 @@ HDC WindowManager::windowContext(HWND handle, bool forPaint, RECT* update, bool*
         origin = POINT{client.x - top->rect.left, client.y - top->rect.top};
         RECT own = clientRect(*window);
         clip = RECT{origin.x, origin.y, origin.x + own.right, origin.y + own.bottom};
+        if (!window->isTopLevel()) {
+            RECT outer = screenRect(*window);
+            frame = RECT{outer.left - top->rect.left, outer.top - top->rect.top, outer.right - top->rect.left,
+                         outer.bottom - top->rect.top};
+            frameWidth = int(origin.x - frame.left);
+        }
         // Never outside an ancestor's client area.
         for (auto each = window; each && !each->isTopLevel();) {
             each = table_.find(reinterpret_cast<uintptr_t>(each->parent));
@@ -42,19 +54,40 @@ HDC WindowManager::windowContext(HWND handle, bool forPaint, RECT* update, bool*
             POINT parentClient = clientOrigin(*each);
             RECT parentArea = clientRect(*each);
             LONG left = parentClient.x - top->rect.left, topEdge = parentClient.y - top->rect.top;
-            clip.left = std::max(clip.left, left);
-            clip.top = std::max(clip.top, topEdge);
-            clip.right = std::min(clip.right, left + parentArea.right);
-            clip.bottom = std::min(clip.bottom, topEdge + parentArea.bottom);
+            for (RECT* area : {&clip, &frameClip}) {
+                area->left = std::max(area->left, left);
+                area->top = std::max(area->top, topEdge);
+                area->right = std::min(area->right, left + parentArea.right);
+                area->bottom = std::min(area->bottom, topEdge + parentArea.bottom);
+            }
         }
-        if (clip.right < clip.left) clip.right = clip.left;
-        if (clip.bottom < clip.top) clip.bottom = clip.top;
+        for (RECT* area : {&clip, &frameClip}) {
+            if (area->right < area->left) area->right = area->left;
+            if (area->bottom < area->top) area->bottom = area->top;
+        }
         if (forPaint) {
             if (update) *update = window->needsPaint ? window->invalid : clientRect(*window);
             if (erase) *erase = window->needsErase;
             window->needsPaint = false;
             window->needsErase = false;
             window->invalid = RECT{};
+        }
+    }
+    if (forPaint && frameWidth > 0) {
+        frameClip.left = std::max(frameClip.left, frame.left);
+        frameClip.top = std::max(frameClip.top, frame.top);
+        frameClip.right = std::min(frameClip.right, frame.right);
+        frameClip.bottom = std::min(frameClip.bottom, frame.bottom);
+        if (frameClip.right > frameClip.left && frameClip.bottom > frameClip.top) {
+            if (HDC frameDC = createSurfaceDC(surface, POINT{frame.left, frame.top}, frameClip)) {
+                RECT ring{0, 0, frame.right - frame.left, frame.bottom - frame.top};
+                // The outer line in the frame colour; a client edge's inner lines in shadow grey.
+                for (int i = 0; i < frameWidth && ring.right > ring.left && ring.bottom > ring.top; ++i) {
+                    FrameRect(frameDC, &ring, GetSysColorBrush(i == 0 ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW));
+                    InflateRect(&ring, -1, -1);
+                }
+                releaseSurfaceDC(frameDC);
+            }
         }
     }
     return createSurfaceDC(surface, origin, clip);

@@ -54,3 +54,21 @@ TEST_F(ToolkitTest, TheNoteScriptTypesIntoTheNotes) {
 
 }  // namespace
 }  // namespace batch_tests
+
+namespace batch_tests {
+namespace {
+
+TEST_F(ToolkitTest, TheMessageScriptLeavesTheCursorInTheMessageText) {
+    // It opens a new message to nobody and goes down from "To:" to the text, so typing goes there.
+    runOnDevice([] { runBatch(u"\\Program Files\\Pomodan\\toolkit\\发短信.btr"); });
+    wait(1000);
+    HWND messaging = findWindow(u"tmail");
+    ASSERT_NE(messaging, nullptr);
+    device().typeText(u"hello");
+    idle();
+    EXPECT_EQ(windowText(GetDlgItem(messaging, shell::messagingRecipientField)), u"");
+    EXPECT_EQ(windowText(GetDlgItem(messaging, shell::messagingBodyField)), u"hello");
+}
+
+}  // namespace
+}  // namespace batch_tests

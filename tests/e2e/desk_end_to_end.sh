@@ -188,5 +188,58 @@ key Escape
 wait_for '[ "$count_FAF3E0" -lt 100 ]' "${all[@]}" || fail "Back: the left popup stayed ($count_FAF3E0 pixels)"
 ok "Back closes the left popup"
 
+# ---- Home, the backlight and a burst of presses: the phone stays the user's.
+logged_count() { grep -cF -- "$1" "$work/phone.log"; }
+# How bright the phone's screen is in the last look, 0 to 100.
+brightness() {
+  convert "$work/shot$shot.png" -crop "${screen_w}x${screen_h}+${screen_x}+${screen_y}" +repage \
+          -colorspace Gray -format '%[fx:int(mean*100)]' info:
+}
+
+hold F2 0.2
+wait_for '[ "$count_FAD25A" -gt 2000 ]' "${all[@]}" || fail "F2 before Home: no right popup ($count_FAD25A pixels)"
+# shellcheck disable=SC2034  # read by the condition that wait_for evaluates
+ends_before="$(logged_count popup-end)"
+key Home
+wait_for '[ "$count_FAD25A" -lt 100 ] && [ "$(logged_count popup-end)" -gt "$ends_before" ]' "${all[@]}" ||
+  fail "Home: the popup stayed open (selected-row pixels $count_FAD25A)"
+ok "Home ends the open popup and goes home (logged its popup-end)"
+
+bright="$(brightness)"
+hold F3 1.0
+wait_for '[ "$count_A0522D" -gt 1000 ]' "${all[@]}" || fail "holding F3 for the backlight tool: no left popup"
+for _ in 1 2 3 4; do key Down; done  # 便笺, 计算器, 浏览器, 脚本, then 切换背光
+key Return
+wait_for '[ "$(brightness)" -lt $((bright / 2)) ] && logged "backlight 3"' "${all[@]}" ||
+  fail "the backlight tool: the screen did not go dark (brightness $(brightness), before $bright)"
+ok "the backlight tool darkens the screen (brightness $(brightness) of $bright)"
+key Down
+wait_for '[ "$(brightness)" -ge $((bright * 9 / 10)) ] && logged "backlight 0"' "${all[@]}" ||
+  fail "a key after the backlight tool: the screen stayed dark (brightness $(brightness), before $bright)"
+ok "a key press lights the screen again (brightness $(brightness); logged \"backlight 0\")"
+
+# Until the phone's log has been still for a second and a half (a slow build takes a while to
+# work through the keys): no request is replayed then, as those came every 200 ms.
+wait_quiet() {
+  local until_time lines before
+  until_time="$(deadline)"
+  lines="$(wc -l <"$work/phone.log")"
+  while :; do
+    sleep 1.5
+    before="$lines"; lines="$(wc -l <"$work/phone.log")"
+    [ "$lines" -eq "$before" ] && return 0
+    [ "$(date +%s)" -lt "$until_time" ] || return 1
+  done
+}
+for _ in $(seq 10); do xdotool key --delay 3 F2 Escape Home; done
+wait_quiet || fail "after a burst of presses the phone kept busy for ${patience}s (queued requests replaying?)"
+look "${all[@]}"
+[ "$count_FAD25A" -lt 100 ] || fail "after a burst of presses a popup stayed open ($count_FAD25A pixels)"
+hold F2 0.2
+wait_for '[ "$count_FAD25A" -gt 2000 ]' "${all[@]}" || fail "after a burst of presses F2 opened no popup"
+key Escape
+wait_for '[ "$count_FAD25A" -lt 100 ]' "${all[@]}" || fail "after a burst of presses Back did not close the popup"
+ok "a burst of F2, Back and Home leaves the phone responsive (no replays; F2 then opens and Back closes the popup)"
+
 echo "desk_end_to_end: all checks passed"
 exit 0
