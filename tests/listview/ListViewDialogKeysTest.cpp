@@ -3,7 +3,7 @@
 // Action key reaches the list as NM_RETURN and then a double click on the selected row.
 #include <gtest/gtest.h>
 
-#include "app/DialogTemplate.h"
+#include "base/DialogTemplate.h"
 #include "dialogs/DialogUtilities.h"
 #include "resources/resource.h"
 #include "tests/listview/ListHost.h"

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "app/DialogTemplate.h"
+#include "base/DialogTemplate.h"
 #include "resources/resource.h"
 #include "tests/listview/ListHost.h"
 
