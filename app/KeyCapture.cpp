@@ -2,6 +2,7 @@
 
 #include "app/Actions.h"
 #include "app/AppCore.h"
+#include "app/ScriptRun.h"
 #include "look/KeySettings.h"
 
 #if __has_include("app/PopupPresenter.h")
@@ -127,6 +128,7 @@ void releaseKey(MenuKey key) {
 }
 
 void handleHotKey(AppCore& app, int id, UINT flags, UINT virtualKey) {
+    if (endScriptByKey(id, flags)) return;
     bool release = (flags & MOD_KEYUP) != 0;
     if (id == PoundHotKeyId) {
 #ifdef POMO_HAS_POPUP_PRESENTER

@@ -9,6 +9,7 @@
 #include "app/PopupDigitKeys.h"
 #include "app/PopupHostWindow.h"
 #include "app/ResidentProcess.h"
+#include "app/ScriptRun.h"
 #include "app/ShowRequest.h"
 #include "app/StartupThreads.h"
 #include "dialogs/DialogUtilities.h"
@@ -216,6 +217,7 @@ INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 void closeEditor(AppCore& core) {
+    endScript();  // a script waiting on this window's timer ends with it
     ShowWindow(core.mainWindow, SW_HIDE);
     // Every entry goes with its node; then the capture keys are released, so the soft keys
     // return to the shell before the window goes.

@@ -5,7 +5,7 @@
 #include "app/DisplayScale.h"
 #include "app/KeyCapture.h"
 #include "app/PopupHostWindow.h"
-#include "batch/BatchRunner.h"
+#include "app/ScriptRun.h"
 #include "menu/MenuItem.h"
 #include "menu/MenuTree.h"
 #include "menu/PopupBuilder.h"
@@ -45,7 +45,7 @@ bool isBatchFile(const WCHAR* text) {
     return true;
 }
 
-void dispatchItem(const MenuItem& item) {
+void dispatchItem(AppCore& app, const MenuItem& item) {
     const WCHAR* target = item.target.c_str();
     if (target[0] == u'|') {
         int code = int(target[1]);  // the terminator right after the bar is no tool
@@ -53,7 +53,8 @@ void dispatchItem(const MenuItem& item) {
         return;
     }
     if (isBatchFile(target)) {
-        runBatch(target);
+        // Its first steps run now; after a wait the rest follows on the editor window's timer.
+        startScript(app, target);
         return;
     }
     launchTarget(target, item.arguments.c_str());
@@ -74,7 +75,7 @@ void presentMenu(AppCore& app, MenuKey key, HWND owner) {
     RegisterHotKey(app.mainWindow, PoundHotKeyId, MOD_KEYUP, PoundKey);  // may fail; the popup shows anyway
     int command = int(TrackPopupMenuEx(root->popup, flags, x, y, owner, nullptr));
     if (command > 0) {
-        if (MenuItem* picked = itemForCommand(UINT(command))) dispatchItem(*picked);
+        if (MenuItem* picked = itemForCommand(UINT(command))) dispatchItem(app, *picked);
     }
     // Only now: whatever the entry did ran with the capture keys released.
     UnregisterHotKey(app.mainWindow, PoundHotKeyId);
@@ -82,6 +83,8 @@ void presentMenu(AppCore& app, MenuKey key, HWND owner) {
 }
 
 void showPopup(AppCore& app, bool useHost, MenuKey key) {
+    // A waiting script would press its next keys into the popup: it ends here.
+    endScript();
     if (!useHost && GetForegroundWindow() == desktopWindow()) useHost = true;
     // Each showing measures its menus afresh.
     app.skins[key == Right ? Right : Left].menuSizes.clear();

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/PopupHostWindow.h"
 #include "app/PopupPresenter.h"
+#include "app/ScriptRun.h"
 #include "dialogs/DialogBase.h"
 #include "look/KeySettings.h"
 #include "menu/PopupBuilder.h"
@@ -29,5 +30,6 @@ void ResidentProcess::clearValues() {
     PopupHostWindow::clearInstance();
     destroyKeySettings();  // normally gone with the editor window already
     resetPresenterValues();
+    endScript();
     clearPopupCommands();
 }
