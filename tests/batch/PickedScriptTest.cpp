@@ -1,5 +1,6 @@
 // A script picked from the launcher's popup: it runs inside the launcher after the popup has
-// closed, while the capture keys are still handed back to the shell.
+// closed, its steps with the capture keys handed back to the shell; while it waits the launcher
+// serves as usual, closes when asked, and End or the captured key ends the script.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
