@@ -36,9 +36,9 @@ INSTANTIATE_TEST_SUITE_P(Offsets, ExtremeIndent,
                                            IndentCase{-2147483647 - 1, 0}, IndentCase{-100000, 20},
                                            IndentCase{239, 0}),
                          [](const ::testing::TestParamInfo<IndentCase>& info) {
-                             std::string name = info.param.offset < 0 ? "Minus" + std::to_string(-int64_t(info.param.offset))
-                                                                      : std::to_string(info.param.offset);
-                             return name + (info.param.pictureWidth ? "WithPicture" : "");
+                             int64_t offset = info.param.offset;
+                             std::string name = offset < 0 ? "Minus" + std::to_string(-offset) : std::to_string(offset);
+                             return "Offset" + name + (info.param.pictureWidth ? "WithPicture" : "");
                          });
 
 }  // namespace
