@@ -147,6 +147,25 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScriptEndedByKey,
                          ::testing::Values(EndingKey{"End", VK_TEND}, EndingKey{"CapturedKey", RightSoftKey}),
                          [](const ::testing::TestParamInfo<EndingKey>& info) { return std::string(info.param.name); });
 
+TEST_F(PickedScriptTest, APopupShownWhileAScriptWaitsEndsTheScript) {
+    // The script's next keys would land in the popup: the request shows it, and the script is over.
+    ASSERT_TRUE(writeFile(u"\\Program Files\\Pomodan\\toolkit\\test.btr", scriptBytes({u"s1000", u"b", u"k13"})));
+    openPopup();
+    if (HasFatalFailure()) return;
+    DWORD picked = tick();
+    size_t from = logLines().size();
+    down(VK_RETURN);
+    up(VK_RETURN);
+    wait(300);
+    start(u"-showmenu");
+    EXPECT_EQ(linesSince(from, picked, {"popup"}).size(), 1u) << logText();
+    press(BackKeyForPopup);
+    wait(5000);
+    EXPECT_EQ(linesSince(from, picked, {"popup", "popup-end", "beep", "inject"}),
+              (std::vector<std::string>{"+0 popup-end 1", "+300 popup 240 300 424", "+300 popup-end 0"}))
+        << logText();
+}
+
 TEST_F(PickedScriptTest, TheLauncherServesItsEditorAndClosesWhileAScriptWaits) {
     ASSERT_TRUE(writeFile(u"\\Program Files\\Pomodan\\toolkit\\test.btr", scriptBytes({u"s5000", u"b", u"s2147483647", u"b"})));
     openPopup();
