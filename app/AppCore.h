@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/ScriptRun.h"
 #include "app/StartMode.h"
 #include "base/ResidentProgram.h"
 #include "look/MenuRenderer.h"
@@ -62,6 +63,7 @@ public:
     // The home screen's window, looked up the first time it is needed and kept.
     HWND desktopWindow = nullptr;
     bool popupShowing = false;     // a soft key's popup is up, its host's pause included
+    ScriptState script;            // a picked script while it waits
 };
 
 // The running application object; null outside the resident process.

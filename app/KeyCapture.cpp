@@ -2,6 +2,7 @@
 
 #include "app/Actions.h"
 #include "app/AppCore.h"
+#include "app/ScriptRun.h"
 #include "app/PopupPresenter.h"
 #include "settings/KeySettings.h"
 
@@ -113,6 +114,7 @@ void releaseKey(AppCore& app, MenuKey key) {
 }
 
 void handleHotKey(AppCore& app, int id, UINT flags, UINT virtualKey) {
+    if (endScriptByKey(app, id, flags)) return;
     bool release = (flags & MOD_KEYUP) != 0;
     if (id == PoundHotKeyId) {
         handlePoundKey(flags);

@@ -7,6 +7,7 @@
 #include "app/KeyCapture.h"
 #include "app/PopupDigitKeys.h"
 #include "app/PopupHostWindow.h"
+#include "app/ScriptRun.h"
 #include "app/ShowRequest.h"
 #include "app/StartupThreads.h"
 #include "dialogs/DialogUtilities.h"
@@ -231,6 +232,7 @@ INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 void closeEditor(AppCore& core) {
+    endScript(core);  // a script waiting on this window's timer ends with it
     ShowWindow(core.mainWindow, SW_HIDE);
     // Every entry goes with its node; then the capture keys are released, so the soft keys
     // return to the shell before the window goes.

@@ -7,8 +7,8 @@
 #include "app/AppCore.h"
 #include "app/KeyCapture.h"
 #include "app/PopupHostWindow.h"
+#include "app/ScriptRun.h"
 #include "app/ShowRequest.h"
-#include "batch/BatchRunner.h"
 #include "menu/MenuItem.h"
 #include "menu/MenuTree.h"
 #include "menu/PopupBuilder.h"
@@ -52,7 +52,8 @@ void dispatchItem(AppCore& app, const MenuItem& item) {
         return;
     }
     if (isBatchFile(target)) {
-        runBatch(target);
+        // Its first steps run now; after a wait the rest follows on the editor window's timer.
+        startScript(app, target);
         return;
     }
     launchTarget(target, item.arguments.c_str());
@@ -96,6 +97,8 @@ void dropQueuedRequests(HWND window) {
 void showPopup(AppCore& app, bool useHost, MenuKey key) {
     if (app.popupShowing) return;
     app.popupShowing = true;
+    // A waiting script would press its next keys into the popup: it ends here.
+    endScript(app);
     if (!useHost && GetForegroundWindow() == desktopWindow(app)) useHost = true;
     // Each showing measures its menus afresh.
     app.skins[key == Right ? Right : Left].menuSizes.clear();

@@ -22,8 +22,8 @@ void showPopup(AppCore& app, bool useHost, MenuKey key);
 // Places and tracks the popup with `owner`; the capture keys are released and the # key is a hot
 // key of the editor window for the whole time, the choice included.
 void presentMenu(AppCore& app, MenuKey key, HWND owner);
-// A tool target ("|" and the tool's code) goes to the tool, a ".btr" target to the batch runner,
-// anything else is launched with the entry's arguments.
+// A tool target ("|" and the tool's code) goes to the tool, a ".btr" target to the batch runner
+// (startScript), anything else is launched with the entry's arguments.
 void dispatchItem(AppCore& app, const MenuItem& item);
 // Longer than four characters and ending in ".btr", without regard to case.
 bool isBatchFile(const WCHAR* text);

@@ -17,7 +17,8 @@ void sendKey(long code, DWORD flags) {
     keybd_event(key, key, flags, 0);
 }
 
-void runStep(WCHAR letter, WCHAR* argument) {
+// Carries out one step; a wait is not waited here but given back, 0 for none.
+DWORD runStep(WCHAR letter, WCHAR* argument) {
     switch (letter) {
         case StepBeep: MessageBeep(MB_OK); break;
         case StepCopy: {
@@ -45,19 +46,34 @@ void runStep(WCHAR letter, WCHAR* argument) {
         case StepWait: {
             // A negative wait waits nothing: handed over as unsigned it would block for weeks.
             long milliseconds = numberOf(argument);
-            if (milliseconds > 0) Sleep(DWORD(milliseconds));
-            break;
+            return milliseconds > 0 ? DWORD(milliseconds) : 0;
         }
         case StepDelete: DeleteFileW(argument); break;
         default: break;
     }
+    return 0;
 }
 
 }  // namespace
 
+BatchRun::BatchRun(const WCHAR* path) : script_(std::make_unique<BatchScriptReader>(path)) {}
+
+BatchRun::~BatchRun() = default;
+
+bool BatchRun::isOpen() const { return script_ && script_->isOpen(); }
+
+std::optional<DWORD> BatchRun::advance() {
+    if (!isOpen()) return std::nullopt;
+    while (script_->nextLine()) {
+        if (DWORD wait = runStep(script_->letter(), script_->argument())) return wait;
+    }
+    script_.reset();  // the file is closed as soon as the script ends
+    return std::nullopt;
+}
+
 bool runBatch(const WCHAR* path) {
-    BatchScriptReader script(path);
-    if (!script.isOpen()) return false;
-    while (script.nextLine()) runStep(script.letter(), script.argument());
+    BatchRun run(path);
+    if (!run.isOpen()) return false;
+    while (std::optional<DWORD> wait = run.advance()) Sleep(*wait);
     return true;
 }

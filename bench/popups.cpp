@@ -116,20 +116,19 @@ void BM_RequestToFirstFrame(benchmark::State& state) {
                       platform::RegistryValue::text(u"\\Program Files\\Pomodan\\skins\\bench.cfg"));
     device.startProcess(sim::Phone::programPath, u"");  // the resident process, with its editor
     device.waitIdle();
-    size_t shown = 0;
     for (auto _ : state) {
+        uint64_t from = device.log().recorded();  // the log keeps only its latest lines
         device.startProcess(sim::Phone::programPath, u"-showmenu");
         device.waitIdle();
         std::shared_ptr<platform::Surface> frame = device.screen();
         benchmark::DoNotOptimize(frame);
         state.PauseTiming();
         size_t popups = 0;
-        for (const std::string& line : device.log().lines()) popups += line.find(" popup 240 ") != std::string::npos;
-        if (popups != shown + 1) {
+        for (const std::string& line : device.log().linesFrom(from)) popups += line.find(" popup 240 ") != std::string::npos;
+        if (popups != 1) {
             state.SkipWithError("no popup");
             break;
         }
-        ++shown;
         device.keyEvent(0x1B, true);
         device.waitIdle();
         device.keyEvent(0x1B, false);

@@ -1,11 +1,14 @@
 // Feeds arbitrary bytes to the menu-file reader, on a device, into a real tree view. Whatever it
-// reads must write out as a file that reads back whole and writes again to the very same bytes,
-// and every entry it made must be destroyed exactly once when the tree goes.
+// reads is built into popups and drawn by the renderer, must write out as a file that reads back
+// whole and writes again to the very same bytes, and every entry it made must be destroyed
+// exactly once when the tree goes.
 #include <cstdint>
 #include <set>
 #include <vector>
 
 #include "fuzz/FuzzDevice.h"
+#include "fuzz/PopupDrawing.h"
+#include "look/SkinFile.h"
 #include "menu/MenuTree.h"
 #include "resources/ResourceImage.h"
 
@@ -43,21 +46,28 @@ std::vector<uint8_t> readDeviceFile(const char16_t* path) {
     return bytes;
 }
 
-// Every item of the tree into `live`; false when one is met twice.
+// Every item of the tree into `live`; false when one is met twice. A walk without recursion: a
+// fuzzed file nests as deep as its length allows.
 bool collect(HWND tree, HTREEITEM node) {
-    for (HTREEITEM at = node; at; at = TreeView_GetNextSibling(tree, at)) {
+    std::vector<HTREEITEM> pending;
+    if (node) pending.push_back(node);
+    while (!pending.empty()) {
+        HTREEITEM at = pending.back();
+        pending.pop_back();
         TVITEMW item{};
         item.mask = TVIF_PARAM;
         item.hItem = at;
         TreeView_GetItem(tree, &item);
         if (item.lParam && !live.insert(reinterpret_cast<MenuItem*>(item.lParam)).second) return false;
-        if (!collect(tree, TreeView_GetChild(tree, at))) return false;
+        if (HTREEITEM next = TreeView_GetNextSibling(tree, at)) pending.push_back(next);
+        if (HTREEITEM child = TreeView_GetChild(tree, at)) pending.push_back(child);
     }
     return true;
 }
 
-// Loads `path` into a fresh tree view, writes the root to `copy`; returns the bytes written.
-std::vector<uint8_t> loadAndSave(const char16_t* path, const char16_t* copy) {
+// Loads `path` into a fresh tree view, with `draw` builds and draws its popups, writes the root to
+// `copy`; returns the bytes written.
+std::vector<uint8_t> loadAndSave(const char16_t* path, const char16_t* copy, bool draw) {
     HWND parent = CreateWindowExW(0, u"FuzzHost", u"", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
     HWND tree = CreateWindowExW(0, WC_TREEVIEW, u"", WS_CHILD | TVS_HASBUTTONS, 0, 0, 200, 200, parent,
                                 reinterpret_cast<HMENU>(1007), nullptr, nullptr);
@@ -70,6 +80,11 @@ std::vector<uint8_t> loadAndSave(const char16_t* path, const char16_t* copy) {
         menus.roots[Right] = menus.readLevel(file, TVI_ROOT);
         CloseHandle(file);
         if (!collect(tree, TreeView_GetRoot(tree))) fail("one entry is held by two nodes");
+        if (draw) {
+            AppCore app(nullptr);
+            for (SkinStyle& skin : app.skins) resetSkin(skin);
+            fuzz::buildAndDraw(app, menus, parent, fuzz::currentRun().size % 2 == 0);
+        }
         if (!menus.writeMenuFile(copy, menus.rightRoot())) fail("the menu cannot be written");
         bytes = readDeviceFile(copy);
     }
@@ -81,8 +96,8 @@ std::vector<uint8_t> loadAndSave(const char16_t* path, const char16_t* copy) {
 
 void runInput() {
     fuzz::putInput(InputPath);
-    std::vector<uint8_t> first = loadAndSave(InputPath, FirstCopy);
-    std::vector<uint8_t> second = loadAndSave(FirstCopy, SecondCopy);
+    std::vector<uint8_t> first = loadAndSave(InputPath, FirstCopy, true);
+    std::vector<uint8_t> second = loadAndSave(FirstCopy, SecondCopy, false);
     if (first != second) fail("a written menu reads back different");
 }
 

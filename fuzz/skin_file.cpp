@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes to the skin loader as a skin file, on a device. Whatever the file holds,
 // the skin's colours are valid colours, the unreadable marker or the system's; a value read is
 // shorter than its buffer and never ends in a line feed or a space; a reload releases what the
-// load made.
+// load made; and a popup is drawn in the skin, with and without a picture behind it.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "fuzz/FuzzDevice.h"
+#include "fuzz/PopupDrawing.h"
 #include "look/SkinFile.h"
 #include "resources/ResourceImage.h"
 
@@ -14,6 +16,88 @@ namespace {
 const char16_t* const InputPath = u"\\Program Files\\Pomodan\\skins\\fuzz.cfg";
 
 using fuzz::fail;
+
+const char16_t* const MenuPath = u"\\Program Files\\Pomodan\\skinned.menu";
+
+// One menu record: length, kind, caption, target and the two zero bytes of no arguments.
+void putRecord(std::string& out, uint32_t kind, const std::u16string& caption, const std::u16string& target) {
+    std::string body;
+    auto word = [](std::string& to, uint32_t value) {
+        for (int i = 0; i < 4; ++i) to += char((value >> (8 * i)) & 0xFF);
+    };
+    auto text = [](std::string& to, const std::u16string& value) {
+        for (char16_t c : value) to += {char(c & 0xFF), char(c >> 8)};
+        to += {0, 0};
+    };
+    word(body, kind);
+    text(body, caption);
+    text(body, target);
+    body += {0, 0};
+    word(out, uint32_t(body.size() + 4));
+    out += body;
+}
+
+// A root with a folder, a separator and twelve shortcuts: every kind of entry, and a more entry.
+void putMenu() {
+    std::string bytes;
+    putRecord(bytes, 1, u"R", u"");
+    putRecord(bytes, 1, u"Folder", u"");
+    putRecord(bytes, 0, u"inside", u"\\in.exe");
+    bytes += std::string(4, '\0');
+    putRecord(bytes, 2, u"[--]", u"");
+    for (int i = 0; i < 12; ++i) putRecord(bytes, 0, u"程序 WWWW", u"\\x.exe");
+    bytes += std::string(8, '\0');
+    HANDLE file = CreateFileW(MenuPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    if (file == INVALID_HANDLE_VALUE || !WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr))
+        fail("the menu cannot be put on the device");
+    CloseHandle(file);
+}
+
+LRESULT CALLBACK hostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFY) {
+        const auto* view = reinterpret_cast<const NMTREEVIEWW*>(lParam);
+        if (view->hdr.code == TVN_DELETEITEMW) delete reinterpret_cast<MenuItem*>(view->itemOld.lParam);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The popup of the fixed menu drawn in the fuzzed skin, then again over a picture of its own.
+void drawInSkin() {
+    putMenu();
+    HWND parent = CreateWindowExW(0, u"FuzzSkinHost", u"", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
+    HWND tree = CreateWindowExW(0, WC_TREEVIEW, u"", WS_CHILD, 0, 0, 200, 200, parent, reinterpret_cast<HMENU>(1007),
+                                nullptr, nullptr);
+    {
+        MenuTree menus(parent, tree);
+        HANDLE file = CreateFileW(MenuPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr);
+        if (file == INVALID_HANDLE_VALUE) fail("the menu cannot be opened");
+        menus.roots[Right] = menus.readLevel(file, TVI_ROOT);
+        CloseHandle(file);
+        for (bool withPicture : {false, true}) {
+            AppCore app(nullptr);
+            loadSkin(app.skins[Right], InputPath);
+            resetSkin(app.skins[Left]);
+            if (withPicture) {
+                // Small, so that the skin's alignment and indent decide where it lands.
+                HDC screen = GetDC(nullptr);
+                SkinStyle& skin = app.skins[Right];
+                for (int p = 0; p < 2; ++p) {
+                    if (skin.backgroundPicture[p]) DeleteObject(skin.backgroundPicture[p]);
+                    skin.backgroundPicture[p] = CreateCompatibleBitmap(screen, 17 + 40 * p, 23);
+                    skin.pictureWidth[p] = 17 + 40 * p;
+                    skin.pictureHeight[p] = 23;
+                }
+                ReleaseDC(nullptr, screen);
+            }
+            // The root's page of ten and the more entry, the folder's entry, the rest of the page.
+            if (fuzz::buildAndDraw(app, menus, parent, true) < 15) fail("the popup in the skin was not drawn whole");
+        }
+    }
+    DestroyWindow(parent);
+}
 
 bool plausible(COLORREF colour) { return colour < 0x1000000u || colour == UnsetColour; }
 
@@ -49,9 +133,14 @@ void runInput() {
         if (found) parseSkinColour(value);
     }
     fclose(stream);
+    drawInSkin();
 }
 
 int WINAPI entry(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    WNDCLASSW description{};
+    description.lpfnWndProc = hostProcedure;
+    description.lpszClassName = u"FuzzSkinHost";
+    RegisterClassW(&description);  // refused when this device has it already
     runInput();
     return 0;
 }

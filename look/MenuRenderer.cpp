@@ -14,6 +14,15 @@ int smallIconHeight() { return GetSystemMetrics(SM_CYSMICON); }
 
 SkinStyle& skinOf(const RenderContext& context, int key) { return context.skins[key == Right ? Right : Left]; }
 
+// A skin's indent as the entries use it: never negative, and at most half the screen's width, so
+// whatever number the skin holds the popup stays on the screen with room for icon and caption.
+int indentOf(const SkinStyle& skin, int p) {
+    int32_t offset = skin.Offset[p];
+    int widest = GetSystemMetrics(SM_CXSCREEN) / 2;
+    if (offset < 0) return 0;
+    return offset > widest ? (widest > 0 ? widest : 0) : int(offset);
+}
+
 void fill(HDC dc, int left, int top, int right, int bottom, HBRUSH brush) {
     if (right <= left || bottom <= top) return;
     RECT area{left, top, right, bottom};
@@ -116,7 +125,7 @@ void measureEntry(const RenderContext& context, MEASUREITEMSTRUCT& request) {
     GetTextExtentExPointW(screen, text, int(entry.item->caption.length()), 0, nullptr, nullptr, &caption);
     ReleaseDC(nullptr, screen);
     const SkinStyle& skin = skinOf(context, entry.key);
-    int indent = skin.Offset[entry.firstLevel ? 0 : 1];
+    int indent = indentOf(skin, entry.firstLevel ? 0 : 1);
     int width = indent + scaled(context.scale, 15) + 3 * scaled(context.scale, 2) + smallIconWidth() + caption.cx;
     request.itemWidth = UINT(width < 0 ? 0 : width);
 }
@@ -166,7 +175,7 @@ void paintSelectedSlice(const RenderContext& context, const DRAWITEMSTRUCT& requ
     int height = rect.bottom - rect.top;
     POINT source = pictureOrigin(context, skin, p, rect);
     PictureSurface picture(dc, skin.backgroundPicture[p]);
-    int indent = skin.Offset[p];
+    int indent = indentOf(skin, p);
     if (indent > -source.x) {
         // The picture reaches into the indent: it shows there only.
         BitBlt(dc, rect.left, rect.top, indent, height, picture.dc(), source.x, source.y, SRCCOPY);
@@ -201,7 +210,7 @@ void drawEntry(const RenderContext& context, const DRAWITEMSTRUCT& request) {
     learnSurfaceSize(context, skin, request);
     int p = !entry.firstLevel && skin.backgroundPicture[1] ? 1 : 0;
     RECT work = request.rcItem;
-    work.left += skin.Offset[p];
+    work.left += indentOf(skin, p);
     HDC dc = request.hDC;
 
     bool selected = (request.itemState & ODS_SELECTED) != 0;

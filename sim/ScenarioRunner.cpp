@@ -13,6 +13,9 @@ namespace sim {
 
 namespace {
 
+// Lines of the event log a scenario keeps in memory; the rest is in the log's file.
+constexpr size_t LogTail = 10000;
+
 bool readFile(const std::string& path, std::string* bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -105,11 +108,28 @@ int ScenarioRunner::run(const Options& options, std::ostream& output, std::ostre
         return badScript;
     }
 
+    // The log goes out line by line as the phone runs, and only its latest lines stay in memory.
+    std::ofstream file;
+    if (!options.log.empty()) {
+        file.open(options.log, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            messages << "pomodan-phone: cannot write the log " << options.log << "\n";
+            return failed;
+        }
+    }
+    std::ostream& out = options.log.empty() ? output : file;
+
     Phone phone(options.phone);
     if (!phone.boot(&error)) {
         messages << "pomodan-phone: the device did not boot: " << error << "\n";
         return failed;
     }
+    platform::EventLog& log = phone.device().log();
+    log.setWriter([&out](const std::string& line) {
+        out << line << '\n';
+        out.flush();
+    });
+    log.setRetention(LogTail);
     phone.device().waitIdle();
     int status = ok;
     for (const ScriptStep& step : steps) {
@@ -119,23 +139,13 @@ int ScenarioRunner::run(const Options& options, std::ostream& output, std::ostre
             break;
         }
     }
-    std::string log;
-    if (phone.running()) {
-        phone.shutdown();
-    }
-    log = phone.device().log().text();
+    if (phone.running()) phone.shutdown();
+    log.setWriter(nullptr);
 
-    if (options.log.empty()) {
-        output << log;
-        output.flush();
-    } else {
-        std::ofstream out(options.log, std::ios::binary | std::ios::trunc);
-        out << log;
-        out.close();
-        if (!out) {
-            messages << "pomodan-phone: cannot write the log " << options.log << "\n";
-            return failed;
-        }
+    if (!options.log.empty()) file.close();
+    if (!out) {
+        if (!options.log.empty()) messages << "pomodan-phone: cannot write the log " << options.log << "\n";
+        return failed;
     }
     return status;
 }

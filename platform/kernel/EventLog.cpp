@@ -63,7 +63,13 @@ void EventLog::append(std::string line) {
     std::function<void(const std::string&)> listener;
     {
         std::lock_guard<std::mutex> guard(mutex_);
+        // Written under the lock, so the file has the lines in the order they are numbered.
+        if (writer_) writer_(line);
         lines_.push_back(line);
+        while (lines_.size() > retention_) {
+            lines_.pop_front();
+            ++dropped_;
+        }
         listener = listener_;
     }
     if (listener) listener(line);
@@ -71,7 +77,7 @@ void EventLog::append(std::string line) {
 
 std::vector<std::string> EventLog::lines() const {
     std::lock_guard<std::mutex> guard(mutex_);
-    return lines_;
+    return std::vector<std::string>(lines_.begin(), lines_.end());
 }
 
 std::string EventLog::text() const {
@@ -86,7 +92,41 @@ std::string EventLog::text() const {
 
 void EventLog::clear() {
     std::lock_guard<std::mutex> guard(mutex_);
+    dropped_ += lines_.size();
     lines_.clear();
+}
+
+uint64_t EventLog::recorded() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return dropped_ + lines_.size();
+}
+
+std::vector<std::string> EventLog::linesFrom(uint64_t first) const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    uint64_t skip = first > dropped_ ? first - dropped_ : 0;
+    if (skip >= lines_.size()) return {};
+    return std::vector<std::string>(lines_.begin() + std::ptrdiff_t(skip), lines_.end());
+}
+
+void EventLog::setRetention(size_t lines) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    retention_ = lines > 0 ? lines : 1;
+    while (lines_.size() > retention_) {
+        lines_.pop_front();
+        ++dropped_;
+    }
+}
+
+size_t EventLog::retention() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return retention_;
+}
+
+void EventLog::setWriter(std::function<void(const std::string&)> writer) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    writer_ = std::move(writer);
+    if (writer_)
+        for (const std::string& line : lines_) writer_(line);
 }
 
 void EventLog::setListener(std::function<void(const std::string&)> listener) {

@@ -27,15 +27,25 @@ HMENU MenuRegistry::create(bool popup) {
 bool MenuRegistry::destroy(HMENU handle) {
     std::shared_ptr<Menu> menu = table_.remove(reinterpret_cast<uintptr_t>(handle));
     if (!menu) return false;
+    // Sub-menus nest as deep as a menu file's folders: a list of those still to go, not a
+    // recursion, so no depth exhausts the stack.
+    std::vector<std::shared_ptr<Menu>> pending{std::move(menu)};
     std::vector<HMENU> attached;
-    {
-        std::lock_guard<std::mutex> guard(mutex);
-        for (const MenuEntry& entry : menu->entries)
-            if (entry.subMenu) attached.push_back(entry.subMenu);
-        menu->entries.clear();
+    while (!pending.empty()) {
+        std::shared_ptr<Menu> next = std::move(pending.back());
+        pending.pop_back();
+        attached.clear();
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            for (const MenuEntry& entry : next->entries)
+                if (entry.subMenu) attached.push_back(entry.subMenu);
+            next->entries.clear();
+        }
+        // A sub-menu destroyed before (or attached twice, or in a cycle) is simply stale by now.
+        for (HMENU sub : attached)
+            if (std::shared_ptr<Menu> child = table_.remove(reinterpret_cast<uintptr_t>(sub)))
+                pending.push_back(std::move(child));
     }
-    // A sub-menu destroyed before (or attached twice) is simply stale by now.
-    for (HMENU sub : attached) destroy(sub);
     return true;
 }
 

@@ -24,6 +24,7 @@ namespace sim {
 namespace {
 
 Uint32 screenChangedEvent = 0;
+constexpr size_t DeskLogTail = 5000;  // lines of the event log kept in memory
 
 struct KeyBinding {
     SDL_Keycode key;
@@ -95,6 +96,8 @@ bool Desk::startPhone(std::string* error) {
     phone_->device().log().setListener([this](const std::string& line) {
         if (liveLog_) std::cout << line << std::endl;
     });
+    // The desk runs for as long as it is open: the terminal has the lines, memory their tail.
+    phone_->device().log().setRetention(DeskLogTail);
     return true;
 }
 

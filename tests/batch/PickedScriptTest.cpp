@@ -1,10 +1,12 @@
 // A script picked from the launcher's popup: it runs inside the launcher after the popup has
-// closed, while the capture keys are still handed back to the shell.
+// closed, its steps with the capture keys handed back to the shell; while it waits the launcher
+// serves as usual, closes when asked, and End or the captured key ends the script.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/kernel/Kernel.h"
 #include "platform/registry/Registry.h"
 #include "tests/batch/BatchDevice.h"
 #include "tests/menu/MenuBytes.h"
@@ -17,6 +19,7 @@ using testing_support::MessageRecorder;
 using testing_support::RecordedMessage;
 
 constexpr UINT RightSoftKey = 0x71;
+constexpr UINT BackKeyForPopup = 0x1B;
 
 class PickedScriptTest : public BatchDevice {
 protected:
@@ -93,47 +96,106 @@ TEST_F(PickedScriptTest, RunsTheWholeScriptAfterThePopupCloses) {
     EXPECT_FALSE(fileExists(u"\\c.txt"));
 }
 
-TEST_F(PickedScriptTest, ACapturedKeyReachesTheShellWhileTheScriptWaits) {
-    ASSERT_TRUE(writeFile(u"\\Program Files\\Pomodan\\toolkit\\test.btr", scriptBytes({u"s1000", u"b"})));
+// What ends a waiting script: End, or the captured key that opened the popup. The key is the
+// launcher's then, press and release: it reaches neither the shell nor the foreground program and
+// opens no popup; what the script had left to do never happens, and the key works as before.
+struct EndingKey {
+    const char* name;
+    UINT key;
+};
+
+class ScriptEndedByKey : public PickedScriptTest, public ::testing::WithParamInterface<EndingKey> {};
+
+TEST_P(ScriptEndedByKey, EndsTheWaitingScriptAndIsTakenWhole) {
+    ASSERT_TRUE(writeFile(u"\\Program Files\\Pomodan\\toolkit\\test.btr", scriptBytes({u"s2147483647", u"b", u"k13"})));
     openPopup();
     if (HasFatalFailure()) return;
     HWND tray = findWindow(u"Tray", u"Tray");
     HWND editor = findWindow(u"Dialog", u"Pomodan");
+    HWND home = findWindow(u"DesktopExplorerWindow");
     ASSERT_NE(tray, nullptr);
     ASSERT_NE(editor, nullptr);
+    ASSERT_NE(home, nullptr);
 
     down(VK_RETURN);
     up(VK_RETURN);
+    wait(1000);
     size_t from = logLines().size();
     DWORD waiting = tick();
     MessageRecorder shell(tray, {WM_HOTKEY});
-    MessageRecorder launcher(editor, {WM_HOTKEY});
-    // A long press of the captured key while the script waits.
-    down(RightSoftKey);
-    wait(600);
-    up(RightSoftKey);
-    // The shell's own hot key of the right soft key: the press, its repeats while held, the release.
-    const LPARAM key = LPARAM(RightSoftKey) << 16;
-    std::vector<RecordedMessage> seen = shell.messages();
-    ASSERT_GE(seen.size(), 2u);
-    for (size_t i = 0; i < seen.size(); ++i) {
-        EXPECT_EQ(seen[i].wParam, 1u);
-        EXPECT_EQ(seen[i].lParam, i + 1 < seen.size() ? key : key | MOD_KEYUP);
-    }
+    MessageRecorder desktop(home, {WM_KEYDOWN, WM_KEYUP});
+    press(GetParam().key, 600);
+    EXPECT_TRUE(shell.matches({}));
+    EXPECT_TRUE(desktop.matches({}));
+    EXPECT_TRUE(linesSince(from, waiting, {"popup"}).empty()) << logText();
 
-    // The script ends; only then does the launcher take the key back. It never saw the press, so
-    // no second popup follows.
-    wait(400);
-    EXPECT_TRUE(launcher.matches({}));
-    std::vector<std::string> after = linesSince(from, waiting, {"beep", "hotkey-register", "popup"});
-    EXPECT_EQ(after, (std::vector<std::string>{"+1000 beep 0", "+1000 hotkey-register \"Dialog\" 0 4096 113 ok"}))
-        << logText();
+    // Hours on, the script has done nothing more.
+    wait(3600 * 1000);
+    EXPECT_TRUE(linesSince(from, waiting, {"beep", "inject", "popup"}).empty()) << logText();
 
-    // And once the popup's host has gone, the key is the launcher's again: a long press opens the
-    // popup.
-    wait(200);
+    // The captured key opens the popup again, and End is no longer the launcher's.
     press(RightSoftKey, 600);
     EXPECT_EQ(linesSince(from, waiting, {"popup"}).size(), 1u) << logText();
+    press(BackKeyForPopup);
+    wait(300);
+    MessageRecorder launcher(editor, {WM_HOTKEY});
+    press(VK_TEND);
+    EXPECT_TRUE(launcher.matches({}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ScriptEndedByKey,
+                         ::testing::Values(EndingKey{"End", VK_TEND}, EndingKey{"CapturedKey", RightSoftKey}),
+                         [](const ::testing::TestParamInfo<EndingKey>& info) { return std::string(info.param.name); });
+
+TEST_F(PickedScriptTest, APopupShownWhileAScriptWaitsEndsTheScript) {
+    // The script's next keys would land in the popup: the request shows it, and the script is over.
+    ASSERT_TRUE(writeFile(u"\\Program Files\\Pomodan\\toolkit\\test.btr", scriptBytes({u"s1000", u"b", u"k13"})));
+    openPopup();
+    if (HasFatalFailure()) return;
+    DWORD picked = tick();
+    size_t from = logLines().size();
+    down(VK_RETURN);
+    up(VK_RETURN);
+    wait(300);
+    start(u"-showmenu");
+    EXPECT_EQ(linesSince(from, picked, {"popup"}).size(), 1u) << logText();
+    press(BackKeyForPopup);
+    wait(5000);
+    EXPECT_EQ(linesSince(from, picked, {"popup", "popup-end", "beep", "inject"}),
+              (std::vector<std::string>{"+0 popup-end 1", "+300 popup 240 300 424", "+300 popup-end 0"}))
+        << logText();
+}
+
+TEST_F(PickedScriptTest, TheLauncherServesItsEditorAndClosesWhileAScriptWaits) {
+    ASSERT_TRUE(writeFile(u"\\Program Files\\Pomodan\\toolkit\\test.btr", scriptBytes({u"s5000", u"b", u"s2147483647", u"b"})));
+    openPopup();
+    if (HasFatalFailure()) return;
+    HWND editor = findWindow(u"Dialog", u"Pomodan");
+    ASSERT_NE(editor, nullptr);
+    DWORD picked = tick();
+    size_t from = logLines().size();
+    down(VK_RETURN);
+    up(VK_RETURN);
+
+    // The editor opens on request while the script waits, and the script goes on in its time.
+    wait(1000);
+    start(u"");
+    EXPECT_TRUE(isVisible(editor)) << "the launcher did not serve the request";
+    wait(4000);
+    EXPECT_EQ(linesSince(from, picked, {"beep"}), std::vector<std::string>{"+5000 beep 0"}) << logText();
+
+    // Asked to close in the middle of a wait of weeks, the launcher closes: its process ends on
+    // its own, with no beep after the wait.
+    DWORD launcher = 0;
+    for (const std::string& line : eventsNamed("process-start"))
+        if (line.find("pomo.exe") != std::string::npos && line.find("-startup") != std::string::npos)
+            launcher = DWORD(std::strtoul(line.c_str() + line.find(' ') + 1, nullptr, 10));
+    ASSERT_NE(launcher, 0u) << logText();
+    PostMessageW(editor, WM_CLOSE, 0, 0);
+    idle();
+    EXPECT_EQ(device().kernel().process(launcher), nullptr) << "the launcher is still running";
+    EXPECT_FALSE(IsWindow(editor));
+    EXPECT_EQ(linesSince(from, picked, {"beep"}).size(), 1u) << logText();
 }
 
 }  // namespace

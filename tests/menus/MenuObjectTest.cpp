@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "resources/resource.h"
+#include "tests/support/NestingDepth.h"
 #include "tests/menus/MenuProgram.h"
 
 namespace {
@@ -66,6 +67,21 @@ TEST(MenuObjects, DestroyMenuSurvivesSubMenusAttachedInACycle) {
     EXPECT_TRUE(DestroyMenu(a));
     EXPECT_FALSE(IsMenu(a));
     EXPECT_FALSE(IsMenu(b));
+}
+
+TEST(MenuObjects, DestroyMenuTakesAChainOfSubMenusOfAnyDepth) {
+    // Each menu holds an entry and the next one down, as folders nested in folders do.
+    std::vector<HMENU> chain{CreatePopupMenu()};
+    for (int level = 1; level < testing_support::DeepNesting; ++level) {
+        HMENU sub = CreatePopupMenu();
+        ASSERT_TRUE(AppendMenuW(chain.back(), MF_STRING, 1, u"entry"));
+        ASSERT_TRUE(AppendMenuW(chain.back(), MF_POPUP, reinterpret_cast<UINT_PTR>(sub), u"deeper"));
+        chain.push_back(sub);
+    }
+    EXPECT_TRUE(DestroyMenu(chain.front()));
+    size_t left = 0;
+    for (HMENU menu : chain) left += IsMenu(menu) ? 1 : 0;
+    EXPECT_EQ(left, 0u);
 }
 
 TEST(MenuObjects, EntryRecordChecksItsSizeField) {

@@ -118,6 +118,24 @@ TEST_F(Runner, TheLogGoesToTheLogFileAndTheDeviceIsShutDown) {
     EXPECT_FALSE(events("process-exit").empty());
 }
 
+TEST_F(Runner, ALogLongerThanWhatMemoryKeepsReachesTheFileWhole) {
+    // Each launch of a missing file is one line; far more of them than the run keeps in memory.
+    const int launches = 12000;
+    std::string script;
+    for (int i = 0; i < launches; ++i) script += "launch \\none" + std::to_string(i) + ".exe\n";
+    sim::ScenarioRunner::Options options;
+    options.log = temp_ + "/events.log";
+    ASSERT_EQ(run(script, options), sim::ScenarioRunner::ok) << messages;
+    std::ifstream in(options.log, std::ios::binary);
+    log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<std::string> launched = events("launch");
+    ASSERT_EQ(launched.size(), size_t(launches));
+    EXPECT_EQ(launched.front().rfind("launch \"\\\\none0.exe\"", 0), 0u) << launched.front();
+    EXPECT_EQ(launched.back().rfind("launch \"\\\\none" + std::to_string(launches - 1) + ".exe\"", 0), 0u)
+        << launched.back();
+    EXPECT_FALSE(events("process-exit").empty()) << "the shutdown is in the file too";
+}
+
 TEST_F(Runner, RebootStartsTheShellAgainAndOpensTheStartupShortcuts) {
     std::string error;
     // A device whose Startup folder holds a shortcut to the messaging program.

@@ -210,12 +210,10 @@ std::vector<std::string> DeviceFixture::eventsNamed(std::string_view event) {
     return out;
 }
 
-size_t DeviceFixture::mark() { return logLines().size(); }
+// Marks count every line recorded, so they stay right when the log lets its oldest lines go.
+size_t DeviceFixture::mark() { return size_t(device().log().recorded()); }
 
-std::vector<std::string> DeviceFixture::linesSince(size_t from) {
-    std::vector<std::string> lines = logLines();
-    return std::vector<std::string>(lines.begin() + std::min(from, lines.size()), lines.end());
-}
+std::vector<std::string> DeviceFixture::linesSince(size_t from) { return device().log().linesFrom(from); }
 
 bool DeviceFixture::hasSince(size_t from, std::string_view fragment) {
     for (const std::string& line : linesSince(from))
