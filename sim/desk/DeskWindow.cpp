@@ -21,6 +21,7 @@
 #include "platform/kernel/Device.h"
 #include "platform/windows/WindowManager.h"
 #include "sim/DeskZoom.h"
+#include "sim/desk/DisplayProbe.h"
 #include "sim/desk/PhoneBody.h"
 
 namespace sim {
@@ -116,9 +117,14 @@ bool Desk::openDisplay() {
         return false;
     }
     std::string where = std::string("the display \"") + (haveX11 ? x11 : wayland) + "\" cannot be reached";
+    if (haveX11 && !haveWayland && !xServerAnswers(x11)) {
+        refuseWithoutDisplay(where);
+        return false;
+    }
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (!asked || !*asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, haveX11 ? "x11" : "wayland,x11");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        SDL_Quit();
         refuseWithoutDisplay(where);
         return false;
     }
