@@ -11,6 +11,7 @@
 #include <ctime>
 #include <iostream>
 #include <map>
+#include <numbers>
 #include <set>
 #include <vector>
 
@@ -163,7 +164,7 @@ void Desk::beep() {
         std::vector<Sint16> tone(length);
         for (int i = 0; i < length; ++i) {
             double edge = std::min({1.0, double(i) / ramp, double(length - 1 - i) / ramp});
-            tone[i] = Sint16(9000 * edge * std::sin(2 * M_PI * 880 * i / rate));
+            tone[i] = Sint16(9000 * edge * std::sin(2 * std::numbers::pi * 880 * i / rate));
         }
         SDL_QueueAudio(audio_, tone.data(), Uint32(tone.size() * sizeof(Sint16)));
     }
