@@ -22,7 +22,7 @@
 #include "platform/kernel/Device.h"
 #include "platform/windows/WindowManager.h"
 #include "sim/DeskZoom.h"
-#include "sim/desk/DisplayProbe.h"
+#include "sim/DisplayProbe.h"
 #include "sim/desk/PhoneBody.h"
 
 namespace sim {

@@ -1,4 +1,4 @@
-#include "sim/desk/DisplayProbe.h"
+#include "sim/DisplayProbe.h"
 
 #include <fcntl.h>
 #include <netdb.h>
