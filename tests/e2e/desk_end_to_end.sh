@@ -6,7 +6,8 @@
 #
 # First the display checks: with a display that cannot be reached (or none) the phone and the
 # front-door script refuse at once with exit status 1; on a 1280 x 1024 display a zoom too big
-# for it is reduced, said so, to the largest that fits. Then the walk on a new phone at 2x: the
+# for it is reduced, said so, to the largest that fits, and the window resized to a square keeps
+# the phone's proportions. Then the walk on a new phone at 2x: the
 # home screen; the right soft key (F2) opens the right popup in its skin (ocean); the digit 3
 # opens the folder "程序"; Enter starts its first entry, the calculator; Home; holding Talk (F3)
 # opens the left popup in the other skin (paper); Back closes it; F11 saves a picture in the
@@ -155,6 +156,23 @@ start_phone --device "$work/device" --new --zoom 4
 logged "--zoom 4 does not fit this display (1280 x 1024): the phone opens at 1.5x" ||
   fail "--zoom 4 on 1280x1024: the reduction was not said"
 ok "--zoom 4 on 1280x1024 opens at 1.5x (${WIDTH}x${HEIGHT}) and says so"
+
+# Resized to a square, the phone keeps its proportions: 441 x 800 in the middle, the desk's colour
+# in the 179 columns each side (stretched, the phone's casing and side keys would be there).
+xdotool windowsize "$window" 800 800
+until_time="$(deadline)"
+while :; do
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  if [ "${WIDTH}x${HEIGHT}" = 800x800 ] && import -window root "$work/resized.png" 2>/dev/null; then
+    desk_pixels="$(convert "$work/resized.png" -crop "150x800+${X}+${Y}" +repage -depth 8 -format %c histogram:info:- |
+                   awk '/#303338 / { sub(":", "", $1); n += $1 } END { print n + 0 }')"
+    [ "$desk_pixels" = $((150 * 800)) ] && break
+  fi
+  [ "$(date +%s)" -lt "$until_time" ] ||
+    fail "resized to 800x800 (${WIDTH}x${HEIGHT}): the left 150 columns hold ${desk_pixels:-no} desk-coloured pixels, not $((150 * 800))"
+  sleep 0.3
+done
+ok "resized to 800x800, the phone keeps its proportions, the desk's colour beside it"
 stop_phone
 stop_display
 
