@@ -107,13 +107,21 @@ void paint(HWND window) {
     EndPaint(window, &painting);
 }
 
+// The clock changes at the minute, with the title bar's, not a minute after the screen was made.
+UINT untilNextMinute() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return UINT(60 * 1000 - (now.wSecond % 60) * 1000 - now.wMilliseconds);
+}
+
 LRESULT CALLBACK homeScreenProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
             SetWindowLongW(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(new SoftKeyBar));
-            SetTimer(window, 1, 60 * 1000, nullptr);  // the clock moves on every minute
+            SetTimer(window, 1, untilNextMinute(), nullptr);
             return 0;
         case WM_TIMER:
+            SetTimer(window, 1, untilNextMinute(), nullptr);
             InvalidateRect(window, nullptr, FALSE);
             return 0;
         case WM_PAINT:

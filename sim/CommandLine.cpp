@@ -4,10 +4,11 @@
 
 namespace sim {
 
-std::string CommandLine::usage() {
-    return "usage: pomodan-phone --headless --device DIR [--new] [--screen WxH] [--dpi N] [--os-major N]\n"
-           "                     [--tick N] --script FILE [--log FILE]\n"
-           "       pomodan-phone [--device DIR] [--new] [--screen WxH] [--dpi N] [--os-major N] [--zoom N]\n"
+std::string CommandLine::usage(const std::string& program) {
+    std::string indent(program.size(), ' ');
+    return "usage: " + program + " --headless --device DIR [--new] [--screen WxH] [--dpi N] [--os-major N]\n" +
+           "       " + indent + " [--tick N] --script FILE [--log FILE]\n" +
+           "       " + program + " [--device DIR] [--new] [--screen WxH] [--dpi N] [--os-major N] [--zoom N]\n" +
            "\n"
            "  --headless       run the script FILE in virtual time, then write the event log\n"
            "  --device DIR     the device folder (default " +
@@ -20,8 +21,36 @@ std::string CommandLine::usage() {
            "  --tick N         the tick count at boot (0)\n"
            "  --script FILE    the scenario script\n"
            "  --log FILE       where the event log goes (standard output)\n"
-           "  --zoom N         the desk window's scale, 1 to 6 (2)\n";
+           "  --zoom N         the desk window's scale, 1 to 6, steps such as 1.5 included (2, or the\n"
+           "                   largest that fits the display)\n";
 }
+
+namespace {
+
+// 1 to 6, whole or with a fraction ("1.5"); nothing else, so a typing mistake is not taken for a zoom.
+bool parseZoom(const std::string& text, double* out) {
+    if (text.empty() || text.size() > 6) return false;
+    int whole = 0, fraction = 0, digits = 0;
+    size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) whole = whole * 10 + (text[i] - '0');
+    if (i == 0) return false;
+    if (i < text.size()) {
+        if (text[i] != '.' || i + 1 == text.size()) return false;
+        for (++i; i < text.size(); ++i, ++digits) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            fraction = fraction * 10 + (text[i] - '0');
+        }
+    }
+    double value = whole;
+    double unit = 1;
+    for (int d = 0; d < digits; ++d) unit *= 10;
+    value += fraction / unit;
+    if (value < 1 || value > 6) return false;
+    *out = value;
+    return true;
+}
+
+}  // namespace
 
 bool CommandLine::parse(const std::vector<std::string>& arguments, CommandLine* out, std::string* error) {
     out->run.phone.folder.clear();
@@ -50,11 +79,11 @@ bool CommandLine::parse(const std::vector<std::string>& arguments, CommandLine* 
         } else if (flag == "--zoom") {
             std::string text;
             if (!value(&text)) return false;
-            if (text.size() != 1 || text[0] < '1' || text[0] > '6') {
-                *error = "--zoom takes a whole number from 1 to 6";
+            if (!parseZoom(text, &out->zoom)) {
+                *error = "--zoom takes a scale from 1 to 6, for example 2 or 1.5";
                 return false;
             }
-            out->zoom = text[0] - '0';
+            out->zoomAsked = true;
         } else {
             bool known = false;
             bool hasValue = i + 1 < arguments.size();

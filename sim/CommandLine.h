@@ -11,10 +11,12 @@ namespace sim {
 struct CommandLine {
     bool headless = false;
     bool help = false;
-    int zoom = 2;  // the desk window's scale
+    double zoom = 2;         // the desk window's scale
+    bool zoomAsked = false;  // given with --zoom: the desk says so when it must make it smaller
     ScenarioRunner::Options run;  // the device options and, headless, the script and log
 
-    static std::string usage();
+    // `program` is the command as the user typed it (./pomodan through the script).
+    static std::string usage(const std::string& program);
     // False with a message for an unknown flag, a missing or bad value, or a missing --script or
     // --device with --headless.
     static bool parse(const std::vector<std::string>& arguments, CommandLine* out, std::string* error);

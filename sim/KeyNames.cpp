@@ -20,6 +20,15 @@ constexpr KeyName keyNames[] = {
 
 }  // namespace
 
+std::string KeyNames::known() {
+    std::string out;
+    for (const KeyName& key : keyNames) {
+        out += key.name;
+        out += ", ";
+    }
+    return out + "0 to 9, or a virtual-key code from 1 to 255";
+}
+
 std::optional<unsigned> KeyNames::find(std::string_view name) {
     for (const KeyName& key : keyNames) {
         if (key.name == name) return key.code;

@@ -1,5 +1,8 @@
 #include "sim/ScenarioRunner.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -16,11 +19,25 @@ namespace {
 // Lines of the event log a scenario keeps in memory; the rest is in the log's file.
 constexpr size_t LogTail = 10000;
 
-bool readFile(const std::string& path, std::string* bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// False with the reason, naming the file where it was looked for (a relative name is taken from
+// the folder the runner runs in, which the user may not have in mind).
+bool readScript(const std::string& path, std::string* bytes, std::string* error) {
+    std::error_code code;
+    bool folder = std::filesystem::is_directory(path, code);
+    errno = 0;
+    std::ifstream in;
+    if (!folder) in.open(path, std::ios::binary);
+    if (in.is_open()) {
+        bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.bad()) return true;
+    }
+    int reason = errno;
+    std::filesystem::path where = std::filesystem::absolute(path, code);
+    *error = "cannot read the script " + path;
+    if (!code && where.string() != path) *error += " (looked for " + where.string() + ")";
+    if (folder) *error += ": it is a folder";
+    else if (reason) *error += std::string(": ") + std::strerror(reason);
+    return false;
 }
 
 // A tap on a file in the shell: the shell opens it as it opens everything.
@@ -97,14 +114,14 @@ bool ScenarioRunner::perform(Phone& phone, const ScriptStep& step, std::string* 
 
 int ScenarioRunner::run(const Options& options, std::ostream& output, std::ostream& messages) {
     std::string text;
-    if (!readFile(options.script, &text)) {
-        messages << "pomodan-phone: cannot read the script " << options.script << "\n";
+    std::string error;
+    if (!readScript(options.script, &text, &error)) {
+        messages << "pomodan: " << error << "\n";
         return badScript;
     }
     std::vector<ScriptStep> steps;
-    std::string error;
     if (!Script::parse(text, options.script, &steps, &error)) {
-        messages << "pomodan-phone: " << error << "\n";
+        messages << "pomodan: " << error << "\n";
         return badScript;
     }
 
@@ -113,7 +130,7 @@ int ScenarioRunner::run(const Options& options, std::ostream& output, std::ostre
     if (!options.log.empty()) {
         file.open(options.log, std::ios::binary | std::ios::trunc);
         if (!file) {
-            messages << "pomodan-phone: cannot write the log " << options.log << "\n";
+            messages << "pomodan: cannot write the log " << options.log << "\n";
             return failed;
         }
     }
@@ -121,7 +138,7 @@ int ScenarioRunner::run(const Options& options, std::ostream& output, std::ostre
 
     Phone phone(options.phone);
     if (!phone.boot(&error)) {
-        messages << "pomodan-phone: the device did not boot: " << error << "\n";
+        messages << "pomodan: the device did not boot: " << error << "\n";
         return failed;
     }
     platform::EventLog& log = phone.device().log();
@@ -134,7 +151,7 @@ int ScenarioRunner::run(const Options& options, std::ostream& output, std::ostre
     int status = ok;
     for (const ScriptStep& step : steps) {
         if (!perform(phone, step, &error)) {
-            messages << "pomodan-phone: " << options.script << ":" << step.line << ": " << error << "\n";
+            messages << "pomodan: " << options.script << ":" << step.line << ": " << error << "\n";
             status = failed;
             break;
         }
@@ -144,7 +161,7 @@ int ScenarioRunner::run(const Options& options, std::ostream& output, std::ostre
 
     if (!options.log.empty()) file.close();
     if (!out) {
-        if (!options.log.empty()) messages << "pomodan-phone: cannot write the log " << options.log << "\n";
+        if (!options.log.empty()) messages << "pomodan: cannot write the log " << options.log << "\n";
         return failed;
     }
     return status;

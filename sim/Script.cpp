@@ -101,7 +101,7 @@ bool Script::parse(std::string_view text, const std::string& name, std::vector<S
             if (!splitWords(rest, &words)) return fail("a quote is left open");
             auto key = [&](const std::string& word) -> bool {
                 std::optional<unsigned> code = KeyNames::find(word);
-                if (!code) return fail("unknown key \"" + word + "\"");
+                if (!code) return fail("unknown key \"" + word + "\" (a key is " + KeyNames::known() + ")");
                 step.key = *code;
                 return true;
             };

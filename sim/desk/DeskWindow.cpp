@@ -3,13 +3,17 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <map>
+#include <numbers>
 #include <set>
+#include <vector>
 
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiRuntime.h"
@@ -17,6 +21,8 @@
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/Device.h"
 #include "platform/windows/WindowManager.h"
+#include "sim/DeskZoom.h"
+#include "sim/DisplayProbe.h"
 #include "sim/desk/PhoneBody.h"
 
 namespace sim {
@@ -25,6 +31,10 @@ namespace {
 
 Uint32 screenChangedEvent = 0;
 constexpr size_t DeskLogTail = 5000;  // lines of the event log kept in memory
+Uint32 beepEvent = 0;
+
+// Window managers differ in what they make of non-ASCII titles: the title stays plain ASCII.
+const char* const windowTitle = "Pomodan phone";
 
 struct KeyBinding {
     SDL_Keycode key;
@@ -61,7 +71,12 @@ public:
     int run();
 
 private:
+    bool openDisplay();
+    void refuseWithoutDisplay(const std::string& why) const;
     bool startPhone(std::string* error);
+    void chooseZoom();
+    void showNotice(const std::string& text, std::chrono::milliseconds lasting);
+    void beep();
     void drawFrame();
     void drawBody(HDC dc);
     void drawLegend(HDC dc);
@@ -75,13 +90,87 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    int scale_ = 2;  // pixels per body unit in the frame; the window scales the frame to the zoom
     std::set<UINT> held_;
     UINT mouseKey_ = 0;
     bool legend_ = false;
-    bool liveLog_ = false;
+    std::atomic<bool> liveLog_{false};  // read by the phone's threads as they log
     std::string notice_;
     std::chrono::steady_clock::time_point noticeUntil_;
+    SDL_AudioDeviceID audio_ = 0;
+    bool audioTried_ = false;
 };
+
+void Desk::refuseWithoutDisplay(const std::string& why) const {
+    std::cerr << "pomodan: " << why << ", so the phone cannot open its window.\n"
+              << "Run a scenario without a window instead:\n"
+              << "  " << options_.program << " --headless --device " << options_.phone.folder
+              << " --script FILE [--log FILE]\n";
+}
+
+// A window or nothing: SDL would rather fall back to a driver that draws nowhere, leaving a phone
+// nobody sees running until it is killed.
+bool Desk::openDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    bool haveX11 = x11 && *x11, haveWayland = wayland && *wayland;
+    if (!haveX11 && !haveWayland) {
+        refuseWithoutDisplay("there is no display here");
+        return false;
+    }
+    std::string where = std::string("the display \"") + (haveX11 ? x11 : wayland) + "\" cannot be reached";
+    if (haveX11 && !haveWayland && !xServerAnswers(x11)) {
+        refuseWithoutDisplay(where);
+        return false;
+    }
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked || !*asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, haveX11 ? "x11" : "wayland,x11");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        SDL_Quit();
+        refuseWithoutDisplay(where);
+        return false;
+    }
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver != "x11" && driver != "wayland" && !(asked && *asked)) {
+        SDL_Quit();
+        refuseWithoutDisplay(where);
+        return false;
+    }
+    return true;
+}
+
+void Desk::showNotice(const std::string& text, std::chrono::milliseconds lasting) {
+    notice_ = text;
+    noticeUntil_ = std::chrono::steady_clock::now() + lasting;
+    SDL_SetWindowTitle(window_, (std::string(windowTitle) + " - " + notice_).c_str());
+}
+
+// A short tone, as the phone's speaker gives it; no sound where there is no audio device, the
+// title bar's note all the same.
+void Desk::beep() {
+    if (!audioTried_) {
+        audioTried_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            SDL_AudioSpec want{}, have{};
+            want.freq = 22050;
+            want.format = AUDIO_S16SYS;
+            want.channels = 1;
+            want.samples = 1024;
+            audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            if (audio_) SDL_PauseAudioDevice(audio_, 0);
+        }
+    }
+    if (audio_ && SDL_GetQueuedAudioSize(audio_) == 0) {
+        const int rate = 22050, length = rate * 15 / 100, ramp = rate / 200;  // 150 ms, 5 ms edges
+        std::vector<Sint16> tone(length);
+        for (int i = 0; i < length; ++i) {
+            double edge = std::min({1.0, double(i) / ramp, double(length - 1 - i) / ramp});
+            tone[i] = Sint16(9000 * edge * std::sin(2 * std::numbers::pi * 880 * i / rate));
+        }
+        SDL_QueueAudio(audio_, tone.data(), Uint32(tone.size() * sizeof(Sint16)));
+    }
+    showNotice("beep", std::chrono::seconds(2));
+}
 
 bool Desk::startPhone(std::string* error) {
     PhoneOptions options = options_.phone;
@@ -95,14 +184,22 @@ bool Desk::startPhone(std::string* error) {
     });
     phone_->device().log().setListener([this](const std::string& line) {
         if (liveLog_) std::cout << line << std::endl;
+        // "<tick> beep <type>": the main thread sounds it.
+        size_t blank = line.find(' ');
+        if (blank != std::string::npos && line.compare(blank + 1, 5, "beep ") == 0) {
+            SDL_Event event{};
+            event.type = beepEvent;
+            SDL_PushEvent(&event);
+        }
     });
     // The desk runs for as long as it is open: the terminal has the lines, memory their tail.
     phone_->device().log().setRetention(DeskLogTail);
     return true;
 }
 
+// (x, y) in the frame's pixels: the renderer maps the window's to them, whatever its size.
 const BodyKey* Desk::keyAt(int x, int y) const {
-    int zoom = options_.zoom;
+    int zoom = scale_;
     for (const BodyKey& key : body_.keys) {
         if (x >= key.area.left * zoom && x < key.area.right * zoom && y >= key.area.top * zoom &&
             y < key.area.bottom * zoom)
@@ -127,10 +224,8 @@ void Desk::saveScreenshot() {
     std::time_t now = std::time(nullptr);
     std::strftime(name, sizeof name, "pomodan-%Y%m%d-%H%M%S.png", std::localtime(&now));
     std::string error;
-    if (phone_->device().screenshot(name, &error)) notice_ = std::string("screenshot saved as ") + name;
-    else notice_ = "screenshot failed: " + error;
-    noticeUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-    SDL_SetWindowTitle(window_, ("Pomodan phone — " + notice_).c_str());
+    if (phone_->device().screenshot(name, &error)) showNotice(std::string("screenshot saved as ") + name, std::chrono::seconds(4));
+    else showNotice("screenshot failed: " + error, std::chrono::seconds(4));
 }
 
 HFONT makeFont(int pixels, bool bold) {
@@ -143,7 +238,7 @@ HFONT makeFont(int pixels, bool bold) {
 }
 
 void Desk::drawBody(HDC dc) {
-    int zoom = options_.zoom;
+    int zoom = scale_;
     auto scaled = [zoom](RECT r) { return RECT{r.left * zoom, r.top * zoom, r.right * zoom, r.bottom * zoom}; };
     RECT all{0, 0, body_.width * zoom, body_.height * zoom};
     HBRUSH desk = CreateSolidBrush(RGB(0x30, 0x33, 0x38));
@@ -178,7 +273,7 @@ void Desk::drawBody(HDC dc) {
 }
 
 void Desk::drawLegend(HDC dc) {
-    int zoom = options_.zoom;
+    int zoom = scale_;
     RECT panel{body_.screen.left * zoom, body_.screen.top * zoom, body_.screen.right * zoom,
                body_.screen.bottom * zoom};
     HBRUSH background = CreateSolidBrush(RGB(0xFF, 0xFB, 0xE6));
@@ -211,7 +306,7 @@ void Desk::drawLegend(HDC dc) {
 }
 
 void Desk::drawFrame() {
-    int zoom = options_.zoom;
+    int zoom = scale_;
     int width = body_.width * zoom, height = body_.height * zoom;
     auto frame = platform::Surface::create(width, height, 0);
     if (!frame) return;
@@ -233,25 +328,29 @@ void Desk::drawFrame() {
     if (legend_) drawLegend(dc);
     platform::releaseSurfaceDC(dc);
     SDL_UpdateTexture(texture_, nullptr, frame->data(), width * int(sizeof(uint32_t)));
+    SDL_SetRenderDrawColor(renderer_, 0x30, 0x33, 0x38, 0xFF);  // the desk around a resized window's phone
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
 }
 
+void Desk::chooseZoom() {
+    double wanted = options_.zoom;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        options_.zoom = DeskZoom::fitting(wanted, body_.width, body_.height, usable.w, usable.h);
+        if (options_.zoomAsked && options_.zoom < wanted) {
+            std::cerr << "pomodan: --zoom " << wanted << " does not fit this display (" << usable.w << " x "
+                      << usable.h << "): the phone opens at " << options_.zoom << "x\n";
+        }
+    }
+    scale_ = DeskZoom::drawingScale(options_.zoom);
+}
+
 int Desk::run() {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        std::cerr << "pomodan: there is no display here, so the phone cannot open its window.\n"
-                  << "Run a scenario without a window instead:\n"
-                  << "  ./pomodan --headless --device " << options_.phone.folder << " --script FILE [--log FILE]\n";
-        return 1;
-    }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "pomodan: cannot open a window: " << SDL_GetError() << "\n"
-                  << "Run a scenario without a window instead:\n"
-                  << "  ./pomodan --headless --device " << options_.phone.folder << " --script FILE\n";
-        return 1;
-    }
-    screenChangedEvent = SDL_RegisterEvents(1);
+    if (!openDisplay()) return 1;
+    screenChangedEvent = SDL_RegisterEvents(2);
+    beepEvent = screenChangedEvent + 1;
     std::string error;
     if (!startPhone(&error)) {
         std::cerr << "pomodan: the phone did not start: " << error << "\n";
@@ -260,32 +359,41 @@ int Desk::run() {
     }
     const platform::DeviceConfig& config = phone_->device().config();
     body_ = phoneBodyLayout(config.screenWidth, config.screenHeight);
-    // Two times by default, smaller when the display is too small for it.
-    SDL_DisplayMode display;
-    if (SDL_GetDesktopDisplayMode(0, &display) == 0) {
-        while (options_.zoom > 1 && (body_.height * options_.zoom > display.h - 60 || body_.width * options_.zoom > display.w))
-            --options_.zoom;
-    }
-    int zoom = options_.zoom;
-    window_ = SDL_CreateWindow("Pomodan phone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, body_.width * zoom,
-                               body_.height * zoom, 0);
+    chooseZoom();
+    // The frame is drawn at a whole scale and the renderer fits it to the window, keeping the
+    // phone's proportions when the window is resized (the rest is the desk's colour).
+    bool whole = double(scale_) == options_.zoom;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, whole ? "nearest" : "linear");
+    int frameWidth = body_.width * scale_, frameHeight = body_.height * scale_;
+    window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               int(std::lround(body_.width * options_.zoom)),
+                               int(std::lround(body_.height * options_.zoom)), SDL_WINDOW_RESIZABLE);
     renderer_ = window_ ? SDL_CreateRenderer(window_, -1, 0) : nullptr;
+    if (renderer_) SDL_RenderSetLogicalSize(renderer_, frameWidth, frameHeight);
     texture_ = renderer_ ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                             body_.width * zoom, body_.height * zoom)
+                                             frameWidth, frameHeight)
                          : nullptr;
+    if (window_) SDL_SetWindowMinimumSize(window_, body_.width / 2, body_.height / 2);
     if (!texture_) {
         std::cerr << "pomodan: cannot open a window: " << SDL_GetError() << "\n";
         phone_->shutdown();
         SDL_Quit();
         return 1;
     }
-    std::cerr << "Pomodan phone on " << options_.phone.folder << " — Tab shows the keys, F12 the event log.\n";
+    std::cerr << "Pomodan phone on " << options_.phone.folder << " at " << options_.zoom
+              << "x: Tab shows the keys, F12 the event log.\n";
     drawFrame();
     bool running = true;
     while (running) {
         SDL_Event event;
-        // Wakes for input, for a change of the screen, or once a second for the clock.
-        if (!SDL_WaitEventTimeout(&event, 1000)) {
+        // Wakes for input, for a change of the screen, once a second for the clock, and when the
+        // title bar's notice is due to go.
+        int timeout = 1000;
+        if (!notice_.empty()) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(noticeUntil_ - std::chrono::steady_clock::now());
+            timeout = int(std::clamp<long long>(left.count() + 1, 1, 1000));
+        }
+        if (!SDL_WaitEventTimeout(&event, timeout)) {
             drawFrame();
         } else {
             bool redraw = false;
@@ -313,6 +421,7 @@ int Desk::run() {
                         break;
                     default:
                         if (event.type == screenChangedEvent) redraw = true;
+                        if (event.type == beepEvent) beep();
                         if (event.type == SDL_WINDOWEVENT) redraw = true;
                         break;
                 }
@@ -321,12 +430,13 @@ int Desk::run() {
         }
         if (!notice_.empty() && std::chrono::steady_clock::now() > noticeUntil_) {
             notice_.clear();
-            SDL_SetWindowTitle(window_, "Pomodan phone");
+            SDL_SetWindowTitle(window_, windowTitle);
         }
     }
     phone_->device().windows().setScreenChangedListener(nullptr);
     phone_->device().log().setListener(nullptr);
     phone_->shutdown();
+    if (audio_) SDL_CloseAudioDevice(audio_);
     SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);

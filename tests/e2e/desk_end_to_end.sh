@@ -4,11 +4,19 @@
 #
 #   desk_end_to_end.sh PATH/TO/pomodan-phone
 #
-# Steps: the home screen; the right soft key (F2) opens the right popup in its skin (ocean); the
-# digit 3 opens the folder "程序"; Enter starts its first entry, the calculator; Home; holding
-# Talk (F3) opens the left popup in the other skin (paper); Back closes it. Each step waits for
-# its picture up to PATIENCE seconds (default 60: the sanitizer build is slow) and says what it
-# saw. POMODAN_E2E_KEEP=DIR keeps the screenshots and the phone's output there.
+# First the display checks: with a display that cannot be reached (or none) the phone and the
+# front-door script refuse at once with exit status 1; on a 1280 x 1024 display a zoom too big
+# for it is reduced, said so, to the largest that fits, and the window resized to a square keeps
+# the phone's proportions. Then the walk on a new phone at 2x: the
+# home screen; the right soft key (F2) opens the right popup in its skin (ocean); the digit 3
+# opens the folder "程序"; Enter starts its first entry, the calculator; Home; holding Talk (F3)
+# opens the left popup in the other skin (paper); Back closes it; F11 saves a picture in the
+# phone's current folder and says so in the title bar for a moment. Each step waits for its
+# picture up to PATIENCE seconds (default 60: the sanitizer build is slow) and says what it saw.
+# POMODAN_E2E_KEEP=DIR keeps the screenshots and the phone's output there.
+#
+# New steps of the walk go at its end, each as: act (key, hold), wait_for a condition on the
+# screen's colours (or logged, for the event log), then ok or fail.
 # The conditions given to wait_for are evaluated there, later, hence in single quotes; the
 # functions the trap calls look unreachable to shellcheck, and the counts are set through eval.
 # shellcheck disable=SC2016,SC2154,SC2317
@@ -17,11 +25,13 @@ set -u
 phone_bin="${1:?usage: desk_end_to_end.sh PATH/TO/pomodan-phone}"
 patience="${PATIENCE:-60}"
 zoom=2
+checkout="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 for tool in Xvfb xdotool import convert timeout; do
   command -v "$tool" >/dev/null || { echo "desk_end_to_end: $tool is missing"; exit 1; }
 done
 [ -x "$phone_bin" ] || { echo "desk_end_to_end: no phone at $phone_bin"; exit 1; }
+phone_bin="$(cd "$(dirname "$phone_bin")" && pwd)/$(basename "$phone_bin")"  # the phone runs elsewhere
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/pomodan-e2e-XXXXXX")"
 xvfb_pid=""
@@ -59,41 +69,116 @@ fail() {
 }
 ok() { echo "ok   - $*"; }
 
-# A display of our own: the first of :90 to :99 that nobody holds.
-for n in 90 91 92 93 94 95 96 97 98 99; do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -nolisten tcp -screen 0 1280x1400x24 >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$xvfb_pid" 2>/dev/null && DISPLAY=":$n" timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1; then
-    export DISPLAY=":$n"
-    break
-  fi
-  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
-done
-[ -n "$xvfb_pid" ] || { echo "desk_end_to_end: no free X display from :90 to :99"; exit 1; }
-ok "Xvfb runs on $DISPLAY (1280x1400)"
-
-"$phone_bin" --device "$work/device" --new --zoom "$zoom" >"$work/phone.log" 2>&1 &
-phone_pid=$!
-
 deadline() { echo $(( $(date +%s) + patience )); }
+logged() { grep -qF -- "$1" "$work/phone.log"; }
 
-window=""
-until_time="$(deadline)"
-while [ -z "$window" ]; do
-  window="$(xdotool search --name "Pomodan phone" 2>/dev/null | head -n 1)"
-  [ -n "$window" ] && break
-  kill -0 "$phone_pid" 2>/dev/null || fail "the phone ended before its window opened"
-  [ "$(date +%s)" -lt "$until_time" ] || fail "no window named \"Pomodan phone\" within ${patience}s"
-  sleep 0.2
+# The first display number from :90 to :99 that nobody holds.
+free_display() {
+  local n
+  for n in 90 91 92 93 94 95 96 97 98 99; do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    echo "$n"
+    return 0
+  done
+  return 1
+}
+
+# A display of our own, WIDTHxHEIGHT: sets DISPLAY and xvfb_pid.
+start_display() {
+  local size="$1" n
+  for _ in 1 2 3; do
+    n="$(free_display)" || break
+    Xvfb ":$n" -nolisten tcp -screen 0 "${size}x24" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if kill -0 "$xvfb_pid" 2>/dev/null && DISPLAY=":$n" timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1; then
+      export DISPLAY=":$n"
+      ok "Xvfb runs on $DISPLAY ($size)"
+      return 0
+    fi
+    kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+  done
+  echo "desk_end_to_end: no free X display from :90 to :99"
+  exit 1
+}
+
+stop_display() { stop "$xvfb_pid"; xvfb_pid=""; }
+
+# Starts the phone with ARGS, its current folder $work, and waits for its window: sets phone_pid,
+# window and the window's X Y WIDTH HEIGHT.
+start_phone() {
+  (cd "$work" && exec "$phone_bin" "$@") >"$work/phone.log" 2>&1 &
+  phone_pid=$!
+  window=""
+  local until_time; until_time="$(deadline)"
+  while [ -z "$window" ]; do
+    window="$(xdotool search --name "Pomodan phone" 2>/dev/null | head -n 1)"
+    [ -n "$window" ] && break
+    kill -0 "$phone_pid" 2>/dev/null || fail "the phone ended before its window opened"
+    [ "$(date +%s)" -lt "$until_time" ] || fail "no window named \"Pomodan phone\" within ${patience}s"
+    sleep 0.2
+  done
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
+}
+
+stop_phone() { stop "$phone_pid"; phone_pid=""; }
+
+# ---- No display, or one that cannot be reached: a clear refusal, exit status 1, nothing done;
+# from the phone and from the front-door script, which says it before installing or building.
+unused="$(free_display)" || { echo "desk_end_to_end: no free X display from :90 to :99"; exit 1; }
+for display in ":$unused" ""; do
+  if [ -n "$display" ]; then expected="the display \"$display\" cannot be reached"; else expected="there is no display here"; fi
+  for program in "$phone_bin" "$checkout/pomodan"; do
+    status=0
+    DISPLAY="$display" WAYLAND_DISPLAY="" timeout 20 "$program" --device "$work/nowhere" --new \
+      >"$work/phone.log" 2>&1 || status=$?
+    what="DISPLAY=\"$display\" $(basename "$program")"
+    [ "$status" = 1 ] || fail "$what: the exit status is $status, not 1"
+    logged "$expected, so the phone cannot open its window." || fail "$what: not the message \"$expected\""
+    logged "--headless --device $work/nowhere --script FILE" || fail "$what: no --headless command shown"
+    ! grep -q -i "building\|installing" "$work/phone.log" || fail "$what: went on to build or install"
+    [ ! -e "$work/nowhere" ] || fail "$what: the device folder was made"
+  done
+  ok "DISPLAY=\"$display\": the phone and ./pomodan refuse with status 1 (\"$expected\")"
 done
-eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
+
+# ---- A zoom too big for the display: reduced to the largest that fits, and said so.
+start_display 1280x1024
+start_phone --device "$work/device" --new --zoom 4
+# 1.75x would need 984 rows and a title bar on 1024: 1.5x, 465 x 843, is the largest that fits.
+[ "${WIDTH}x${HEIGHT}" = 465x843 ] ||
+  fail "--zoom 4 on 1280x1024: the window is ${WIDTH}x${HEIGHT}, not 465x843 (1.5x)"
+logged "--zoom 4 does not fit this display (1280 x 1024): the phone opens at 1.5x" ||
+  fail "--zoom 4 on 1280x1024: the reduction was not said"
+ok "--zoom 4 on 1280x1024 opens at 1.5x (${WIDTH}x${HEIGHT}) and says so"
+
+# Resized to a square, the phone keeps its proportions: 441 x 800 in the middle, the desk's colour
+# in the 179 columns each side (stretched, the phone's casing and side keys would be there).
+xdotool windowsize "$window" 800 800
+until_time="$(deadline)"
+while :; do
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  if [ "${WIDTH}x${HEIGHT}" = 800x800 ] && import -window root "$work/resized.png" 2>/dev/null; then
+    desk_pixels="$(convert "$work/resized.png" -crop "150x800+${X}+${Y}" +repage -depth 8 -format %c histogram:info:- |
+                   awk '/#303338 / { sub(":", "", $1); n += $1 } END { print n + 0 }')"
+    [ "$desk_pixels" = $((150 * 800)) ] && break
+  fi
+  [ "$(date +%s)" -lt "$until_time" ] ||
+    fail "resized to 800x800 (${WIDTH}x${HEIGHT}): the left 150 columns hold ${desk_pixels:-no} desk-coloured pixels, not $((150 * 800))"
+  sleep 0.3
+done
+ok "resized to 800x800, the phone keeps its proportions, the desk's colour beside it"
+stop_phone
+stop_display
+
+# ---- The walk on a new phone, at 2x on a display tall enough for it.
+start_display 1280x1400
+start_phone --device "$work/device" --new --zoom "$zoom"
 # The phone's screen sits at (50, 30) of the body, in body units times the zoom: 240x320 scaled.
 screen_x=$(( X + 50 * zoom )); screen_y=$(( Y + 30 * zoom ))
 screen_w=$(( 240 * zoom )); screen_h=$(( 320 * zoom ))
@@ -131,7 +216,6 @@ wait_for() {
     sleep 0.3
   done
 }
-logged() { grep -qF -- "$1" "$work/phone.log"; }
 # With POMODAN_E2E_KEEP, the desk window as the last look saw it, kept as NAME.png.
 keep_window() {
   [ -n "${POMODAN_E2E_KEEP:-}" ] || return 0
@@ -240,6 +324,45 @@ wait_for '[ "$count_FAD25A" -gt 2000 ]' "${all[@]}" || fail "after a burst of pr
 key Escape
 wait_for '[ "$count_FAD25A" -lt 100 ]' "${all[@]}" || fail "after a burst of presses Back did not close the popup"
 ok "a burst of F2, Back and Home leaves the phone responsive (no replays; F2 then opens and Back closes the popup)"
+
+# Waits until the window's title is TITLE (a shell pattern); false after SECONDS.
+title_becomes() {
+  local pattern="$1" until_time=$(( $(date +%s) + $2 ))
+  while :; do
+    title="$(xdotool getwindowname "$window" 2>/dev/null)"
+    # shellcheck disable=SC2254
+    case "$title" in $pattern) return 0 ;; esac
+    [ "$(date +%s)" -lt "$until_time" ] || return 1
+    sleep 0.1
+  done
+}
+
+# The left menu's script "鸣音" (folder 4 "脚本", entry 2) beeps: a note in the title bar for a
+# moment (and a tone where there is an audio device, which Xvfb's machine need not have).
+hold F3 1.0
+wait_for '[ "$count_FAF3E0" -gt 5000 ] && [ "$count_A0522D" -gt 1000 ]' "${all[@]}" || fail "holding F3 again: no left popup"
+selected_before=$count_A0522D
+key 4
+wait_for '[ "$count_A0522D" -gt $((selected_before + 1000)) ]' "${all[@]}" ||
+  fail "4: the folder \"脚本\" did not open (selected-row pixels $count_A0522D, before $selected_before)"
+key 2
+until_time="$(deadline)"
+until logged " beep 0"; do
+  [ "$(date +%s)" -lt "$until_time" ] || fail "4, 2 (鸣音): no beep in the event log"
+  sleep 0.2
+done
+title_becomes "Pomodan phone - beep" "$patience" || fail "the beep: the title bar says \"$title\""
+title_becomes "Pomodan phone" 10 || fail "the beep: its note is still in the title bar after 10 s"
+ok "the script 鸣音 beeps: \"Pomodan phone - beep\" in the title bar for a moment"
+
+# F11: a picture in the phone's current folder, said in the title bar, which is plain again soon after.
+key F11
+title_becomes "Pomodan phone - screenshot saved as pomodan-*.png" "$patience" ||
+  fail "F11: the title bar says \"$title\""
+picture="${title#Pomodan phone - screenshot saved as }"
+[ -s "$work/$picture" ] || fail "F11: no $picture in the phone's current folder"
+title_becomes "Pomodan phone" 10 || fail "F11: the notice is still in the title bar after 10 s"
+ok "F11 saves $picture in the phone's folder, and the title bar's notice goes after a few seconds"
 
 echo "desk_end_to_end: all checks passed"
 exit 0

@@ -59,6 +59,14 @@ TEST(CommandLine, BadArgumentsAreRefused) {
         {{"--os-major", "-4"}, "--os-major wants a major version from 1 to 99"},
         {{"--tick", "4294967296"}, "--tick wants a tick count from 0 to 4294967295"},
         {{"--script", "s"}, "--script and --log go with --headless"},
+        {{"--zoom", "0.5"}, "--zoom takes a scale from 1 to 6, for example 2 or 1.5"},
+        {{"--zoom", "7"}, "--zoom takes a scale from 1 to 6, for example 2 or 1.5"},
+        {{"--zoom", "6.5"}, "--zoom takes a scale from 1 to 6, for example 2 or 1.5"},
+        {{"--zoom", "2."}, "--zoom takes a scale from 1 to 6, for example 2 or 1.5"},
+        {{"--zoom", ".5"}, "--zoom takes a scale from 1 to 6, for example 2 or 1.5"},
+        {{"--zoom", "1,5"}, "--zoom takes a scale from 1 to 6, for example 2 or 1.5"},
+        {{"--zoom", "2x"}, "--zoom takes a scale from 1 to 6, for example 2 or 1.5"},
+        {{"--zoom", "-2"}, "--zoom takes a scale from 1 to 6, for example 2 or 1.5"},
     };
     for (const Case& c : cases) {
         sim::CommandLine command;
@@ -66,6 +74,33 @@ TEST(CommandLine, BadArgumentsAreRefused) {
         EXPECT_FALSE(parse(c.arguments, &command, &error)) << c.message;
         EXPECT_EQ(error, c.message);
     }
+}
+
+TEST(CommandLine, TheZoomIsWholeOrFractionalAndRemembersItWasAsked) {
+    struct Case {
+        const char* text;
+        double zoom;
+    } cases[] = {{"1", 1}, {"1.5", 1.5}, {"2", 2}, {"2.25", 2.25}, {"6", 6}, {"6.0", 6}, {"03", 3}};
+    for (const Case& c : cases) {
+        sim::CommandLine command;
+        std::string error;
+        ASSERT_TRUE(parse({"--zoom", c.text}, &command, &error)) << c.text << ": " << error;
+        EXPECT_DOUBLE_EQ(command.zoom, c.zoom) << c.text;
+        EXPECT_TRUE(command.zoomAsked) << c.text;
+    }
+    sim::CommandLine plain;
+    std::string error;
+    ASSERT_TRUE(parse({}, &plain, &error)) << error;
+    EXPECT_FALSE(plain.zoomAsked);
+    EXPECT_DOUBLE_EQ(plain.zoom, 2);
+}
+
+TEST(CommandLine, TheUsageNamesTheCommandTheUserTyped) {
+    std::string usage = sim::CommandLine::usage("./pomodan");
+    EXPECT_EQ(usage.rfind("usage: ./pomodan --headless --device DIR", 0), 0u) << usage;
+    EXPECT_NE(usage.find("\n                 [--tick N] --script FILE"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("\n       ./pomodan [--device DIR]"), std::string::npos) << usage;
+    EXPECT_EQ(usage.find("pomodan-phone"), std::string::npos) << usage;
 }
 
 }  // namespace

@@ -73,13 +73,27 @@ TEST_F(Runner, ABadLineStopsTheRunBeforeTheDeviceBoots) {
     }
 }
 
-TEST_F(Runner, AMissingScriptIsABadScript) {
-    sim::ScenarioRunner::Options options;
-    options.phone.folder = device();
-    options.script = temp_ + "/nothing.txt";
-    std::ostringstream out, err;
-    EXPECT_EQ(sim::ScenarioRunner::run(options, out, err), sim::ScenarioRunner::badScript);
-    EXPECT_NE(err.str().find("nothing.txt"), std::string::npos);
+TEST_F(Runner, AScriptThatCannotBeReadIsNamedWhereItWasLookedFor) {
+    std::string relative = "pomodan-no-such-scenario.scn";
+    struct Case {
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {temp_ + "/nothing.txt", "pomodan: cannot read the script " + temp_ + "/nothing.txt: No such file or directory\n"},
+        // A relative name is looked for in the current folder, which the message names.
+        {relative, "pomodan: cannot read the script " + relative + " (looked for " +
+                       (fs::current_path() / relative).string() + "): No such file or directory\n"},
+        {temp_, "pomodan: cannot read the script " + temp_ + ": it is a folder\n"},
+    };
+    for (const Case& c : cases) {
+        sim::ScenarioRunner::Options options;
+        options.phone.folder = device();
+        options.script = c.script;
+        std::ostringstream out, err;
+        EXPECT_EQ(sim::ScenarioRunner::run(options, out, err), sim::ScenarioRunner::badScript) << c.script;
+        EXPECT_EQ(err.str(), c.message);
+        EXPECT_FALSE(fs::exists(device())) << "the device was touched";
+    }
 }
 
 TEST_F(Runner, StartPassesTheRestOfTheLineAsTheCommandLine) {

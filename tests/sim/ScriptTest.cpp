@@ -83,16 +83,20 @@ TEST(Script, StepsOfEveryKind) {
 }
 
 TEST(Script, BadLinesNameTheirLine) {
+    // An unknown key is told with the keys there are.
+    const std::string keys =
+        " (a key is softleft, softright, back, home, action, up, down, left, right, star, pound, volup, voldown, "
+        "record, talk, end, 0 to 9, or a virtual-key code from 1 to 255)";
     struct Case {
         const char* script;
-        const char* message;
+        std::string message;
     } cases[] = {
         {"jump", "s.txt:1: unknown command \"jump\""},
         {"start\n\n# fine\nStart", "s.txt:4: unknown command \"Start\""},
         {"down", "s.txt:1: down wants one KEY"},
-        {"down sideways", "s.txt:1: unknown key \"sideways\""},
-        {"up 256", "s.txt:1: unknown key \"256\""},
-        {"up 0x70", "s.txt:1: unknown key \"0x70\""},
+        {"down sideways", "s.txt:1: unknown key \"sideways\"" + keys},
+        {"up 256", "s.txt:1: unknown key \"256\"" + keys},
+        {"up 0x70", "s.txt:1: unknown key \"0x70\"" + keys},
         {"press\n", "s.txt:1: press wants KEY [MS]"},
         {"wait 1\npress softleft -5", "s.txt:2: press: \"-5\" is not a number of milliseconds (0 to 3600000)"},
         {"press softleft 100 200", "s.txt:1: press wants KEY [MS]"},

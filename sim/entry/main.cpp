@@ -1,5 +1,6 @@
-// pomodan-phone: the simulated phone. --headless runs a scenario script; otherwise the phone
-// opens on the desk.
+// The simulated phone's executable. --headless runs a scenario script; otherwise the phone opens
+// on the desk. It stands above the host side (sim/) and the desk window (sim/desk/), which know
+// nothing of it.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,16 +13,18 @@
 
 namespace {
 
-int runOnDesk(const sim::CommandLine& command) {
+int runOnDesk(const sim::CommandLine& command, const std::string& program) {
 #if POMODAN_HAVE_SDL
     sim::DeskOptions options;
     options.phone = command.run.phone;
     options.phone.demo = true;  // a new phone on the desk shows the launcher off
     options.zoom = command.zoom;
+    options.zoomAsked = command.zoomAsked;
+    options.program = program;
     return sim::runDesk(options);
 #else
-    std::cerr << "pomodan-phone: this build has no desk window (SDL2 was missing). Run a scenario instead:\n"
-              << "  ./pomodan --headless --device " << command.run.phone.folder
+    std::cerr << "pomodan: this build has no desk window (SDL2 was missing). Run a scenario instead:\n"
+              << "  " << program << " --headless --device " << command.run.phone.folder
               << " --script FILE [--log FILE]\n";
     return 1;
 #endif
@@ -30,17 +33,19 @@ int runOnDesk(const sim::CommandLine& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The front-door script passes the name the user typed (./pomodan) as our own.
+    std::string program = argc > 0 && argv[0] && *argv[0] ? argv[0] : "pomodan";
     std::vector<std::string> arguments(argv + 1, argv + argc);
     sim::CommandLine command;
     std::string error;
     if (!sim::CommandLine::parse(arguments, &command, &error)) {
-        std::cerr << "pomodan-phone: " << error << "\n" << sim::CommandLine::usage();
+        std::cerr << "pomodan: " << error << "\n" << sim::CommandLine::usage(program);
         return 2;
     }
     if (command.help) {
-        std::cout << sim::CommandLine::usage();
+        std::cout << sim::CommandLine::usage(program);
         return 0;
     }
     if (command.headless) return sim::ScenarioRunner::run(command.run, std::cout, std::cerr);
-    return runOnDesk(command);
+    return runOnDesk(command, program);
 }
