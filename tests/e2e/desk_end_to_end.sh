@@ -163,6 +163,9 @@ xdotool windowsize "$window" 800 800
 until_time="$(deadline)"
 while :; do
   eval "$(xdotool getwindowgeometry --shell "$window")"
+  # Asked again while the window is not that size: a request made while the phone was still
+  # setting its window up can be lost.
+  [ "${WIDTH}x${HEIGHT}" = 800x800 ] || xdotool windowsize "$window" 800 800
   if [ "${WIDTH}x${HEIGHT}" = 800x800 ] && import -window root "$work/resized.png" 2>/dev/null; then
     desk_pixels="$(convert "$work/resized.png" -crop "150x800+${X}+${Y}" +repage -depth 8 -format %c histogram:info:- |
                    awk '/#303338 / { sub(":", "", $1); n += $1 } END { print n + 0 }')"
