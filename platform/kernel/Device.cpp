@@ -69,6 +69,7 @@ bool Device::boot(std::string* error) {
     input_ = std::make_unique<Input>(*this);
     power_ = std::make_unique<Power>();
     clipboard_ = std::make_unique<Clipboard>();
+    windows_->setWindowGoneListener([this](HWND window) { input_->dropWindow(window); });
     kernel_->onThreadEnd = [this](Thread& thread) { windows_->destroyThreadWindows(thread); };
     log_.setTickSource([this] { return tickCount(); });
     registerSystemClasses(*windows_);

@@ -123,18 +123,8 @@ HWND GetParent(HWND handle) {
 }
 
 HWND SetParent(HWND child, HWND parent) {
-    auto window = windowOf(child);
-    auto newParent = parent ? windowOf(parent) : nullptr;
-    if (!window || (parent && !newParent) || window->isTopLevel()) return nullptr;
-    std::lock_guard<std::mutex> guard(kernelLock());
-    HWND old = window->parent;
-    if (auto oldParent = manager()->find(old)) {
-        auto& siblings = oldParent->children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), child), siblings.end());
-    }
-    window->parent = parent;
-    if (newParent) newParent->children.insert(newParent->children.begin(), child);
-    return old;
+    if (!windowOf(child) || (parent && !windowOf(parent))) return nullptr;
+    return manager()->setParent(child, parent);
 }
 
 HWND GetWindow(HWND handle, UINT relation) {
