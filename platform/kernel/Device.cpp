@@ -16,6 +16,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/text/WideText.h"
 #include "platform/windows/SystemClasses.h"
+#include "platform/windows/ThreadQueue.h"
 #include "platform/windows/WindowManager.h"
 
 namespace platform {
@@ -66,6 +67,7 @@ bool Device::boot(std::string* error) {
     }
     kernel_ = std::make_unique<Kernel>(*this);
     windows_ = std::make_unique<WindowManager>(*this);
+    kernel_->makeThreadAttachment = [] { return std::make_unique<ThreadQueue>(); };
     input_ = std::make_unique<Input>(*this);
     power_ = std::make_unique<Power>();
     clipboard_ = std::make_unique<Clipboard>();

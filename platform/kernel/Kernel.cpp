@@ -136,6 +136,7 @@ void Kernel::advanceTo(uint64_t time) {
 
 std::shared_ptr<Thread> Kernel::createThread(const std::shared_ptr<Process>& process, std::function<DWORD()> body) {
     auto thread = std::make_shared<Thread>();
+    if (makeThreadAttachment) thread->attachment = makeThreadAttachment();
     // Host threads of device threads that have ended are joined here, so a long session does not
     // keep them all until shutdown.
     std::vector<std::shared_ptr<Thread>> ended;
@@ -189,13 +190,7 @@ void Kernel::runThread(std::shared_ptr<Thread> thread, std::function<DWORD()> bo
         std::unique_lock<std::mutex> lock(mutex);
         thread->finished = true;
         thread->exitCode = unwound ? 0 : code;
-        // Whoever still waits for this thread's answer gets none.
-        for (auto& sent : thread->inbound) {
-            sent->done = true;
-            if (sent->sender) wake(*sent->sender);
-            if (sent->hostWaiter) sent->hostWaiter->notify_all();
-        }
-        thread->inbound.clear();
+        if (thread->attachment) thread->attachment->threadFinishedLocked(*this);
         threads_.erase(thread->id);
         wakeObjectWaiters();
         if (--running_ == 0) idleChanged_.notify_all();

@@ -22,10 +22,10 @@
 #include "platform/handles/HandleTable.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/KernelObject.h"
-#include "platform/windows/Messages.h"
 
 namespace platform {
 
+class Kernel;
 class Process;
 class Thread;
 class Device;
@@ -33,25 +33,14 @@ class Device;
 // Unwinds a device thread whose process is ending; caught where the thread started.
 struct ThreadExit {};
 
-// A message sent from another thread, waiting for the receiving thread to handle it.
-struct SentMessage {
-    HWND window = nullptr;
-    UINT message = 0;
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
-    LRESULT result = 0;
-    bool done = false;
-    bool notify = false;  // SendNotifyMessage: nobody waits for the result
-    Thread* sender = nullptr;  // null for host threads and notifications
-    std::condition_variable* hostWaiter = nullptr;
-};
-
-struct TimerEntry {
-    HWND window;
-    UINT_PTR id;
-    UINT interval;
-    uint64_t due;
-    void* procedure;
+// What a subsystem above the kernel keeps for each thread (the window system's message queue).
+// The kernel makes it with the thread, through the maker the device hands it, and drops it with
+// the thread; it knows nothing of what is inside.
+class ThreadAttachment {
+public:
+    virtual ~ThreadAttachment() = default;
+    // Called under the kernel lock as the thread finishes, to let go of whoever waits on it.
+    virtual void threadFinishedLocked(Kernel& kernel) {}
 };
 
 class Thread : public KernelObject {
@@ -65,19 +54,7 @@ public:
     bool finished = false;
     DWORD exitCode = STILL_ACTIVE_CODE;
 
-    // The message queue.
-    std::deque<MSG> posted;
-    std::deque<std::shared_ptr<SentMessage>> inbound;
-    bool quitPosted = false;
-    int quitCode = 0;
-    std::vector<TimerEntry> timers;
-    MSG lastMessage{};
-    int inSendDepth = 0;
-
-    // Per-thread window state.
-    HWND focus = nullptr;
-    HWND active = nullptr;
-    HWND capture = nullptr;
+    std::unique_ptr<ThreadAttachment> attachment;
 
     static constexpr DWORD STILL_ACTIVE_CODE = 0x103;
 };
@@ -152,6 +129,8 @@ public:
 
     // Called by the window system when a thread ends, to drop its windows.
     std::function<void(Thread&)> onThreadEnd;
+    // Makes each new thread's attachment (set before the first thread starts).
+    std::function<std::unique_ptr<ThreadAttachment>()> makeThreadAttachment;
 
 private:
     void runThread(std::shared_ptr<Thread> thread, std::function<DWORD()> body);

@@ -6,6 +6,7 @@
 #include "platform/base/Errors.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/windows/ThreadQueue.h"
 
 namespace platform {
 
@@ -37,19 +38,19 @@ void WindowManager::activateLocked(std::unique_lock<std::mutex>&, HWND handle, b
     auto window = lookup(handle);
     if (!window || window->destroyed) return;
     Thread* thread = window->thread;
-    HWND previousActive = thread->active;
+    HWND previousActive = queueOf(*thread).active;
     HWND previousForeground = foreground_;
     if (makeForeground && previousForeground && previousForeground != handle) {
         auto old = lookup(previousForeground);
-        if (old && old->thread != thread && old->thread->active) {
-            notices.push_back({old->thread->active, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(handle)});
-            old->thread->active = nullptr;
+        if (old && old->thread != thread && queueOf(*old->thread).active) {
+            notices.push_back({queueOf(*old->thread).active, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(handle)});
+            queueOf(*old->thread).active = nullptr;
         }
     }
     if (previousActive != handle) {
         if (previousActive)
             notices.push_back({previousActive, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(handle)});
-        thread->active = handle;
+        queueOf(*thread).active = handle;
         notices.push_back({handle, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(previousActive)});
     }
     if (makeForeground) foreground_ = handle;
@@ -132,9 +133,9 @@ bool WindowManager::show(HWND handle, int command) {
         }
         if (topLevel) {
             bool leaving = !window->visible || window->minimized;
-            if (leaving && (foreground_ == handle || window->thread->active == handle)) {
+            if (leaving && (foreground_ == handle || queueOf(*window->thread).active == handle)) {
                 HWND next = nextToActivate(handle);
-                if (window->thread->active == handle) window->thread->active = nullptr;
+                if (queueOf(*window->thread).active == handle) queueOf(*window->thread).active = nullptr;
                 if (foreground_ == handle) foreground_ = nullptr;
                 if (next) activateLocked(lock, next, true, notices);
             } else if (!leaving && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE) {
@@ -165,9 +166,9 @@ HWND WindowManager::setFocus(HWND handle) {
     HWND previous;
     {
         std::lock_guard<std::mutex> guard(kernel_.mutex);
-        previous = self->focus;
+        previous = queueOf(*self).focus;
         if (previous == handle) return previous;
-        self->focus = handle;
+        queueOf(*self).focus = handle;
     }
     if (previous) {
         if (auto old = find(previous)) call(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(handle), 0);
@@ -180,7 +181,7 @@ HWND WindowManager::focus() {
     Thread* self = Kernel::currentThread();
     if (!self) return nullptr;
     std::lock_guard<std::mutex> guard(kernel_.mutex);
-    return self->focus;
+    return queueOf(*self).focus;
 }
 
 HWND WindowManager::setActive(HWND handle) {
@@ -194,7 +195,7 @@ HWND WindowManager::setActive(HWND handle) {
     ActivationNotices notices;
     {
         std::unique_lock<std::mutex> lock(kernel_.mutex);
-        previous = self->active;
+        previous = queueOf(*self).active;
         auto foregroundWindow = lookup(foreground_);
         bool foregroundThread = !foregroundWindow || foregroundWindow->thread == self;
         activateLocked(lock, handle, foregroundThread, notices);
@@ -207,7 +208,7 @@ HWND WindowManager::active() {
     Thread* self = Kernel::currentThread();
     if (!self) return nullptr;
     std::lock_guard<std::mutex> guard(kernel_.mutex);
-    return self->active;
+    return queueOf(*self).active;
 }
 
 bool WindowManager::setForeground(HWND handle) {
@@ -258,8 +259,8 @@ HWND WindowManager::keyboardTarget() {
     auto window = lookup(foreground_);
     if (!window || window->destroyed) return nullptr;
     Thread* thread = window->thread;
-    if (thread->focus) return thread->focus;
-    if (thread->active) return thread->active;
+    if (queueOf(*thread).focus) return queueOf(*thread).focus;
+    if (queueOf(*thread).active) return queueOf(*thread).active;
     return foreground_;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/windows/WindowManager.h"
+#include "platform/windows/ThreadQueue.h"
 
 using namespace platform;
 
@@ -413,8 +414,8 @@ HWND SetCapture(HWND handle) {
     Thread* self = Kernel::currentThread();
     if (!self || !windowOf(handle)) return nullptr;
     std::lock_guard<std::mutex> guard(kernelLock());
-    HWND old = self->capture;
-    self->capture = handle;
+    HWND old = queueOf(*self).capture;
+    queueOf(*self).capture = handle;
     return old;
 }
 
@@ -422,7 +423,7 @@ BOOL ReleaseCapture() {
     Thread* self = Kernel::currentThread();
     if (!self) return FALSE;
     std::lock_guard<std::mutex> guard(kernelLock());
-    self->capture = nullptr;
+    queueOf(*self).capture = nullptr;
     return TRUE;
 }
 
@@ -430,7 +431,7 @@ HWND GetCapture() {
     Thread* self = Kernel::currentThread();
     if (!self) return nullptr;
     std::lock_guard<std::mutex> guard(kernelLock());
-    return self->capture;
+    return queueOf(*self).capture;
 }
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -463,8 +464,8 @@ void PostQuitMessage(int exitCode) {
     Thread* self = Kernel::currentThread();
     if (!self) return;
     std::lock_guard<std::mutex> guard(kernelLock());
-    self->quitPosted = true;
-    self->quitCode = exitCode;
+    queueOf(*self).quitPosted = true;
+    queueOf(*self).quitCode = exitCode;
 }
 
 BOOL GetMessageW(LPMSG message, HWND window, UINT first, UINT last) {
@@ -517,12 +518,12 @@ DWORD GetMessagePos() { return 0; }
 
 LONG GetMessageTime() {
     Thread* self = Kernel::currentThread();
-    return self ? LONG(self->lastMessage.time) : 0;
+    return self ? LONG(queueOf(*self).lastMessage.time) : 0;
 }
 
 BOOL InSendMessage() {
     Thread* self = Kernel::currentThread();
-    return self && self->inSendDepth > 0;
+    return self && queueOf(*self).inSendDepth > 0;
 }
 
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure) {

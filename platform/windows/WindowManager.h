@@ -21,6 +21,7 @@ class Device;
 class Kernel;
 class Thread;
 struct SentMessage;
+class ThreadQueue;
 
 // A WM_ACTIVATE to deliver once the kernel lock is released.
 struct ActivationNotice {

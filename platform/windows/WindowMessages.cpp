@@ -7,6 +7,7 @@
 #include "platform/base/Errors.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/text/WideText.h"
+#include "platform/windows/ThreadQueue.h"
 
 namespace platform {
 
@@ -21,6 +22,15 @@ LRESULT WindowManager::call(const std::shared_ptr<Window>& window, UINT message,
     return procedure(window->handle, message, wParam, lParam);
 }
 
+void ThreadQueue::threadFinishedLocked(Kernel& kernel) {
+    for (auto& sent : inbound) {
+        sent->done = true;
+        if (sent->sender) kernel.wake(*sent->sender);
+        if (sent->hostWaiter) sent->hostWaiter->notify_all();
+    }
+    inbound.clear();
+}
+
 void WindowManager::complete(SentMessage& sent) {
     sent.done = true;
     if (sent.sender) kernel_.wake(*sent.sender);
@@ -28,18 +38,19 @@ void WindowManager::complete(SentMessage& sent) {
 }
 
 void WindowManager::processInbound(std::unique_lock<std::mutex>& lock, Thread& self) {
-    while (!self.inbound.empty()) {
-        std::shared_ptr<SentMessage> sent = self.inbound.front();
-        self.inbound.pop_front();
+    ThreadQueue& queue = queueOf(self);
+    while (!queue.inbound.empty()) {
+        std::shared_ptr<SentMessage> sent = queue.inbound.front();
+        queue.inbound.pop_front();
         auto window = lookup(sent->window);
         lock.unlock();
         LRESULT result = 0;
         try {
-            ++self.inSendDepth;
+            ++queue.inSendDepth;
             if (window && !window->destroyed) result = call(window, sent->message, sent->wParam, sent->lParam);
-            --self.inSendDepth;
+            --queue.inSendDepth;
         } catch (...) {
-            --self.inSendDepth;
+            --queue.inSendDepth;
             lock.lock();
             complete(*sent);
             throw;
@@ -70,13 +81,13 @@ LRESULT WindowManager::send(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
     std::unique_lock<std::mutex> lock(kernel_.mutex);
     Thread* target = window->thread;
     if (window->destroyed || target->finished) return 0;
-    target->inbound.push_back(sent);
+    queueOf(*target).inbound.push_back(sent);
     kernel_.wake(*target);
     if (self) {
         // While waiting, this thread answers what others send it, so two threads sending to
         // each other never deadlock.
         while (!sent->done) {
-            if (!self->inbound.empty()) {
+            if (!queueOf(*self).inbound.empty()) {
                 processInbound(lock, *self);
                 continue;
             }
@@ -106,7 +117,7 @@ bool WindowManager::sendNotify(HWND handle, UINT message, WPARAM wParam, LPARAM 
     sent->notify = true;
     std::lock_guard<std::mutex> guard(kernel_.mutex);
     if (window->destroyed || window->thread->finished) return false;
-    window->thread->inbound.push_back(sent);
+    queueOf(*window->thread).inbound.push_back(sent);
     kernel_.wake(*window->thread);
     return true;
 }
@@ -114,8 +125,8 @@ bool WindowManager::sendNotify(HWND handle, UINT message, WPARAM wParam, LPARAM 
 bool WindowManager::postToThread(Thread& thread, const MSG& message, bool front) {
     std::lock_guard<std::mutex> guard(kernel_.mutex);
     if (thread.finished) return false;
-    if (front) thread.posted.push_front(message);
-    else thread.posted.push_back(message);
+    if (front) queueOf(thread).posted.push_front(message);
+    else queueOf(thread).posted.push_back(message);
     kernel_.wake(thread);
     return true;
 }
@@ -154,24 +165,25 @@ WindowManager::Got WindowManager::getMessage(MSG* message, HWND filter, UINT fir
         if (first == 0 && last == 0) return true;
         return m.message >= first && m.message <= last;
     };
+    ThreadQueue& queue = queueOf(*self);
     std::unique_lock<std::mutex> lock(kernel_.mutex);
     for (;;) {
         processInbound(lock, *self);
-        for (auto it = self->posted.begin(); it != self->posted.end(); ++it) {
+        for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
             if (!matches(*it)) continue;
             *message = *it;
-            if (remove) self->posted.erase(it);
-            self->lastMessage = *message;
+            if (remove) queue.posted.erase(it);
+            queue.lastMessage = *message;
             return message->message == WM_QUIT ? Got::Quit : Got::Message;
         }
-        if (self->quitPosted) {
-            *message = MSG{nullptr, WM_QUIT, WPARAM(self->quitCode), 0, kernel_.tickCount(), {}};
-            if (remove) self->quitPosted = false;
+        if (queue.quitPosted) {
+            *message = MSG{nullptr, WM_QUIT, WPARAM(queue.quitCode), 0, kernel_.tickCount(), {}};
+            if (remove) queue.quitPosted = false;
             return Got::Quit;
         }
         uint64_t now = kernel_.now();
         std::optional<uint64_t> nextTimer;
-        for (auto& timer : self->timers) {
+        for (auto& timer : queue.timers) {
             if (timer.due <= now) {
                 MSG tick{timer.window, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.procedure),
                          kernel_.tickCount(), {}};

@@ -5,6 +5,7 @@
 
 #include "platform/base/Errors.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/windows/ThreadQueue.h"
 
 namespace platform {
 
@@ -19,12 +20,13 @@ UINT_PTR WindowManager::setTimer(HWND handle, UINT_PTR id, UINT elapse, TIMERPRO
         }
     }
     std::lock_guard<std::mutex> guard(kernel_.mutex);
+    std::vector<TimerEntry>& timers = queueOf(*self).timers;
     if (!handle && id == 0) {
         id = 1;
-        for (auto& timer : self->timers) id = std::max(id, timer.id + 1);
+        for (auto& timer : timers) id = std::max(id, timer.id + 1);
     }
     uint64_t due = kernel_.now() + std::max<UINT>(1, elapse);
-    for (auto& timer : self->timers) {
+    for (auto& timer : timers) {
         if (timer.window == handle && timer.id == id) {
             timer.interval = elapse;
             timer.due = due;
@@ -32,7 +34,7 @@ UINT_PTR WindowManager::setTimer(HWND handle, UINT_PTR id, UINT elapse, TIMERPRO
             return id;
         }
     }
-    self->timers.push_back(TimerEntry{handle, id, elapse, due, reinterpret_cast<void*>(procedure)});
+    timers.push_back(TimerEntry{handle, id, elapse, due, reinterpret_cast<void*>(procedure)});
     return id;
 }
 
@@ -40,7 +42,7 @@ bool WindowManager::killTimer(HWND handle, UINT_PTR id) {
     Thread* self = Kernel::currentThread();
     if (!self) return false;
     std::lock_guard<std::mutex> guard(kernel_.mutex);
-    auto& timers = self->timers;
+    auto& timers = queueOf(*self).timers;
     auto it = std::remove_if(timers.begin(), timers.end(), [&](auto& t) { return t.window == handle && t.id == id; });
     bool found = it != timers.end();
     timers.erase(it, timers.end());

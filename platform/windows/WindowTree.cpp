@@ -8,6 +8,7 @@
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/text/WideText.h"
+#include "platform/windows/ThreadQueue.h"
 
 namespace platform {
 
@@ -167,9 +168,9 @@ bool WindowManager::destroy(HWND handle) {
             std::unique_lock<std::mutex> lock(kernel_.mutex);
             window->visible = false;
             window->style &= ~WS_VISIBLE;
-            if (foreground_ == handle || window->thread->active == handle) {
+            if (foreground_ == handle || queueOf(*window->thread).active == handle) {
                 HWND next = nextToActivate(handle);
-                if (window->thread->active == handle) window->thread->active = nullptr;
+                if (queueOf(*window->thread).active == handle) queueOf(*window->thread).active = nullptr;
                 if (foreground_ == handle) foreground_ = nullptr;
                 if (next) activateLocked(lock, next, true, notices);
             }
@@ -205,11 +206,12 @@ void WindowManager::unlinkLocked(Window& window) {
     topLevel_.erase(std::remove(topLevel_.begin(), topLevel_.end(), window.handle), topLevel_.end());
     all_.erase(std::remove_if(all_.begin(), all_.end(), [&](auto& w) { return w.get() == &window; }), all_.end());
     if (foreground_ == window.handle) foreground_ = nullptr;
-    if (Thread* thread = window.thread) {
-        if (thread->focus == window.handle) thread->focus = nullptr;
-        if (thread->active == window.handle) thread->active = nullptr;
-        if (thread->capture == window.handle) thread->capture = nullptr;
-        auto& timers = thread->timers;
+    if (window.thread) {
+        ThreadQueue& queue = queueOf(*window.thread);
+        if (queue.focus == window.handle) queue.focus = nullptr;
+        if (queue.active == window.handle) queue.active = nullptr;
+        if (queue.capture == window.handle) queue.capture = nullptr;
+        auto& timers = queue.timers;
         timers.erase(std::remove_if(timers.begin(), timers.end(), [&](auto& t) { return t.window == window.handle; }),
                      timers.end());
     }
