@@ -14,7 +14,6 @@
 #include "platform/menus/MenuApi.h"
 #include "platform/menus/MenuKeys.h"
 #include "platform/menus/PopupPainter.h"
-#include "platform/shell/ShellApi.h"
 #include "platform/windows/WindowApi.h"
 #include "platform/windows/WindowManager.h"
 
