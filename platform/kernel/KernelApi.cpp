@@ -364,11 +364,11 @@ BOOL GetVersionExW(LPOSVERSIONINFOW information) {
 int GetSystemMetrics(int index) {
     Device* device = Device::current();
     if (!device) return 0;
-    const DeviceConfig& config = device->config();
-    auto scaled = [&](int pixels) { return pixels * config.dpi / 96; };
+    ScreenMetrics screen = screenMetrics();
+    auto scaled = [&](int pixels) { return screen.scaled(pixels); };
     switch (index) {
-        case SM_CXSCREEN: return config.screenWidth;
-        case SM_CYSCREEN: return config.screenHeight;
+        case SM_CXSCREEN: return screen.width;
+        case SM_CYSCREEN: return screen.height;
         case SM_CXVSCROLL: return scaled(13);
         case SM_CYHSCROLL: return scaled(13);
         case SM_CYCAPTION: return scaled(26);

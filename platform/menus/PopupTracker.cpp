@@ -58,8 +58,8 @@ struct Level {
     }
 };
 
-int screenWidth() { return Device::current() ? Device::current()->config().screenWidth : 240; }
-int screenHeight() { return Device::current() ? Device::current()->config().screenHeight : 320; }
+int screenWidth() { return screenMetrics().width; }
+int screenHeight() { return screenMetrics().height; }
 
 LRESULT CALLBACK popupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

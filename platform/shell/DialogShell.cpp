@@ -1,6 +1,6 @@
 // The shell's help for dialogs: full-screen set-up, activation and the Back key.
 #include "platform/base/Errors.h"
-#include "platform/shell/ScreenLayout.h"
+#include "platform/windows/ScreenLayout.h"
 #include "platform/shell/ShellApi.h"
 
 BOOL SHInitDialog(PSHINITDLGINFO information) {

@@ -4,7 +4,7 @@
 
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/shell/ScreenLayout.h"
+#include "platform/windows/ScreenLayout.h"
 #include "platform/windows/DialogApi.h"
 #include "platform/windows/WindowManager.h"
 

@@ -1,26 +1,11 @@
-// Painting: every top-level window has a surface of its own, which its children paint into
-// through contexts clipped to their part of it; BeginPaint takes the update area.
-#include <algorithm>
-
+// BeginPaint and EndPaint: the update area is taken from the window system, and the screen is told
+// once the picture is done.
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiRuntime.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/windows/WindowManager.h"
-
-namespace platform {
-
-namespace {
-HDC provideWindowDC(HWND window) {
-    Device* device = Device::current();
-    return device ? device->windows().windowContext(window, false) : nullptr;
-}
-}  // namespace
-
-void installWindowPainting() { setWindowDCProvider(&provideWindowDC); }
-
-}  // namespace platform
 
 using namespace platform;
 

@@ -42,9 +42,11 @@ HWND WindowManager::create(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWOR
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    const DeviceConfig& config = device_.config();
     if (x == CW_USEDEFAULT) x = 0, y = 0;
-    if (width == CW_USEDEFAULT) width = config.screenWidth, height = config.screenHeight;
+    if (width == CW_USEDEFAULT) {
+        ScreenMetrics screen = screenMetrics();
+        width = screen.width, height = screen.height;
+    }
 
     auto window = std::make_shared<Window>();
     window->windowClass = windowClass;

@@ -1,4 +1,4 @@
-#include "platform/windows/SystemClasses.h"
+#include "platform/device/SystemClasses.h"
 
 #include "platform/controls/Controls.h"
 #include "platform/windows/DialogApi.h"
