@@ -391,7 +391,7 @@ LRESULT CALLBACK popupProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         }
         case WM_ERASEBKGND: return 1;
         case WM_CANCELMODE: PopupTracker::end(); return 0;
-        case WM_MOUSEACTIVATE: return 3;  // MA_NOACTIVATE
+        case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
         default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }

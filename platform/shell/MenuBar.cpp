@@ -161,7 +161,7 @@ LRESULT CALLBACK barProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT: paintBar(bar); return 0;
         case WM_ERASEBKGND: return 1;
-        case WM_MOUSEACTIVATE: return 3;  // MA_NOACTIVATE
+        case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
         case kPressMessage: press(bar, int(wParam)); return 0;
         case SHCMBM_OVERRIDEKEY: {
             if (wParam != VK_TBACK) return FALSE;

@@ -14,7 +14,7 @@ void WindowManager::logShow(const Window& window, int command) {
     device_.log().event("show").text(window.windowClass->name).text(window.text).number(command);
 }
 
-HWND WindowManager::nextToActivate(HWND leaving) {
+HWND WindowManager::nextToActivateLocked(HWND leaving) {
     auto leavingWindow = lookup(leaving);
     // The owner first, when it can take over.
     if (leavingWindow && leavingWindow->owner) {
@@ -129,12 +129,12 @@ bool WindowManager::show(HWND handle, int command) {
             invalidateTreeLocked(*window);
             sizeAgain = !window->shownBefore || wasMinimized;
             window->shownBefore = true;
-            client = clientRect(*window);
+            client = clientRectLocked(*window);
         }
         if (topLevel) {
             bool leaving = !window->visible || window->minimized;
             if (leaving && (foreground_ == handle || queueOf(*window->thread).active == handle)) {
-                HWND next = nextToActivate(handle);
+                HWND next = nextToActivateLocked(handle);
                 if (queueOf(*window->thread).active == handle) queueOf(*window->thread).active = nullptr;
                 if (foreground_ == handle) foreground_ = nullptr;
                 if (next) activateLocked(lock, next, true, notices);

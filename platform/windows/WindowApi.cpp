@@ -7,8 +7,8 @@
 #include "platform/base/Errors.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/windows/WindowManager.h"
 #include "platform/windows/ThreadQueue.h"
+#include "platform/windows/WindowManager.h"
 
 using namespace platform;
 
@@ -92,7 +92,7 @@ BOOL IsWindowVisible(HWND handle) {
     auto window = windowOf(handle);
     if (!window) return FALSE;
     std::lock_guard<std::mutex> guard(kernelLock());
-    return manager()->visibleOnScreen(*window) || (window->visible && window->minimized);
+    return manager()->visibleOnScreenLocked(*window) || (window->visible && window->minimized);
 }
 
 BOOL IsWindowEnabled(HWND handle) {
@@ -301,7 +301,7 @@ BOOL GetWindowRect(HWND handle, LPRECT rect) {
     auto window = windowOf(handle);
     if (!window || !rect) return FALSE;
     std::lock_guard<std::mutex> guard(kernelLock());
-    *rect = manager()->screenRect(*window);
+    *rect = manager()->screenRectLocked(*window);
     return TRUE;
 }
 
@@ -309,7 +309,7 @@ BOOL GetClientRect(HWND handle, LPRECT rect) {
     auto window = windowOf(handle);
     if (!window || !rect) return FALSE;
     std::lock_guard<std::mutex> guard(kernelLock());
-    *rect = manager()->clientRect(*window);
+    *rect = manager()->clientRectLocked(*window);
     return TRUE;
 }
 
@@ -317,7 +317,7 @@ BOOL ScreenToClient(HWND handle, LPPOINT point) {
     auto window = windowOf(handle);
     if (!window || !point) return FALSE;
     std::lock_guard<std::mutex> guard(kernelLock());
-    POINT origin = manager()->clientOrigin(*window);
+    POINT origin = manager()->clientOriginLocked(*window);
     point->x -= origin.x;
     point->y -= origin.y;
     return TRUE;
@@ -327,7 +327,7 @@ BOOL ClientToScreen(HWND handle, LPPOINT point) {
     auto window = windowOf(handle);
     if (!window || !point) return FALSE;
     std::lock_guard<std::mutex> guard(kernelLock());
-    POINT origin = manager()->clientOrigin(*window);
+    POINT origin = manager()->clientOriginLocked(*window);
     point->x += origin.x;
     point->y += origin.y;
     return TRUE;
@@ -339,13 +339,13 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
         auto window = windowOf(from);
         if (!window) return 0;
         std::lock_guard<std::mutex> guard(kernelLock());
-        fromOrigin = manager()->clientOrigin(*window);
+        fromOrigin = manager()->clientOriginLocked(*window);
     }
     if (to) {
         auto window = windowOf(to);
         if (!window) return 0;
         std::lock_guard<std::mutex> guard(kernelLock());
-        toOrigin = manager()->clientOrigin(*window);
+        toOrigin = manager()->clientOriginLocked(*window);
     }
     int dx = fromOrigin.x - toOrigin.x, dy = fromOrigin.y - toOrigin.y;
     for (UINT i = 0; points && i < count; ++i) {
@@ -556,7 +556,7 @@ BOOL UpdateWindow(HWND handle) {
     bool paint;
     {
         std::lock_guard<std::mutex> guard(kernelLock());
-        paint = window->needsPaint && manager()->visibleOnScreen(*window);
+        paint = window->needsPaint && manager()->visibleOnScreenLocked(*window);
     }
     if (paint) manager()->send(handle, WM_PAINT, 0, 0);
     return TRUE;

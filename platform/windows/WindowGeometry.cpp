@@ -18,11 +18,11 @@ int borderOf(const Window& window) {
 }
 }  // namespace
 
-POINT WindowManager::clientOrigin(const Window& window) {
+POINT WindowManager::clientOriginLocked(const Window& window) {
     POINT origin{window.rect.left + borderOf(window), window.rect.top + borderOf(window)};
     if (window.parent) {
         if (auto parent = lookup(window.parent)) {
-            POINT parentOrigin = clientOrigin(*parent);
+            POINT parentOrigin = clientOriginLocked(*parent);
             origin.x += parentOrigin.x;
             origin.y += parentOrigin.y;
         }
@@ -30,11 +30,11 @@ POINT WindowManager::clientOrigin(const Window& window) {
     return origin;
 }
 
-RECT WindowManager::screenRect(const Window& window) {
+RECT WindowManager::screenRectLocked(const Window& window) {
     RECT rect = window.rect;
     if (window.parent) {
         if (auto parent = lookup(window.parent)) {
-            POINT origin = clientOrigin(*parent);
+            POINT origin = clientOriginLocked(*parent);
             rect.left += origin.x;
             rect.right += origin.x;
             rect.top += origin.y;
@@ -44,14 +44,14 @@ RECT WindowManager::screenRect(const Window& window) {
     return rect;
 }
 
-RECT WindowManager::clientRect(const Window& window) {
+RECT WindowManager::clientRectLocked(const Window& window) {
     int border = borderOf(window);
     LONG width = std::max<LONG>(0, window.rect.right - window.rect.left - 2 * border);
     LONG height = std::max<LONG>(0, window.rect.bottom - window.rect.top - 2 * border);
     return RECT{0, 0, width, height};
 }
 
-bool WindowManager::visibleOnScreen(const Window& window) {
+bool WindowManager::visibleOnScreenLocked(const Window& window) {
     const Window* each = &window;
     std::shared_ptr<Window> hold;
     while (each) {
@@ -78,7 +78,7 @@ bool WindowManager::move(HWND handle, int x, int y, int width, int height, bool 
         moved = old.left != now.left || old.top != now.top;
         sized = (old.right - old.left) != (now.right - now.left) || (old.bottom - old.top) != (now.bottom - now.top);
         window->rect = now;
-        client = clientRect(*window);
+        client = clientRectLocked(*window);
         if (repaint && window->visible) {
             window->needsPaint = window->needsErase = true;
             window->invalid = client;

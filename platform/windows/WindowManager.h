@@ -1,6 +1,6 @@
 // The window system: classes, the window tree and z-order, message delivery between threads,
-// activation, foreground and focus. All window state is kept under the kernel lock; window
-// procedures are always called without it.
+// activation, foreground and focus. All window state is kept under the kernel lock (the lock order
+// is in kernel/Kernel.h); window procedures are always called without it. find() needs no lock.
 #pragma once
 
 #include <functional>
@@ -60,11 +60,11 @@ public:
     HWND setParent(HWND child, HWND parent);
 
     // --- Geometry ---
-    RECT screenRect(const Window& window);    // the window rectangle in screen coordinates (lock held)
-    RECT clientRect(const Window& window);    // client rectangle in its own coordinates (lock held)
-    POINT clientOrigin(const Window& window); // the client area's top left in screen coordinates (lock held)
+    RECT screenRectLocked(const Window& window);    // the window rectangle in screen coordinates (lock held)
+    RECT clientRectLocked(const Window& window);    // client rectangle in its own coordinates (lock held)
+    POINT clientOriginLocked(const Window& window); // the client area's top left in screen coordinates (lock held)
     bool move(HWND handle, int x, int y, int width, int height, bool repaint);
-    bool visibleOnScreen(const Window& window);  // it and every ancestor visible, not minimized (lock held)
+    bool visibleOnScreenLocked(const Window& window);  // it and every ancestor visible, not minimized (lock held)
 
     // --- Messages ---
     LRESULT send(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
@@ -116,12 +116,12 @@ public:
 private:
     // The window behind a handle, also while it is being destroyed; null for a stale handle.
     std::shared_ptr<Window> lookup(HWND handle) const;
-    void processInbound(std::unique_lock<std::mutex>& lock, Thread& self);
-    void complete(SentMessage& sent);
+    void processInboundLocked(std::unique_lock<std::mutex>& lock, Thread& self);
+    void completeLocked(SentMessage& sent);
     void unlinkLocked(Window& window);
     void announceGone(const std::vector<std::shared_ptr<Window>>& windows);
     void destroyTree(const std::shared_ptr<Window>& window, std::vector<std::shared_ptr<Window>>& order);
-    HWND nextToActivate(HWND leaving);
+    HWND nextToActivateLocked(HWND leaving);
     void activateLocked(std::unique_lock<std::mutex>& lock, HWND handle, bool makeForeground,
                         ActivationNotices& notices);
     void deliverActivation(ActivationNotices& notices);

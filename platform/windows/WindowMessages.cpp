@@ -25,19 +25,19 @@ LRESULT WindowManager::call(const std::shared_ptr<Window>& window, UINT message,
 void ThreadQueue::threadFinishedLocked(Kernel& kernel) {
     for (auto& sent : inbound) {
         sent->done = true;
-        if (sent->sender) kernel.wake(*sent->sender);
+        if (sent->sender) kernel.wakeLocked(*sent->sender);
         if (sent->hostWaiter) sent->hostWaiter->notify_all();
     }
     inbound.clear();
 }
 
-void WindowManager::complete(SentMessage& sent) {
+void WindowManager::completeLocked(SentMessage& sent) {
     sent.done = true;
-    if (sent.sender) kernel_.wake(*sent.sender);
+    if (sent.sender) kernel_.wakeLocked(*sent.sender);
     if (sent.hostWaiter) sent.hostWaiter->notify_all();
 }
 
-void WindowManager::processInbound(std::unique_lock<std::mutex>& lock, Thread& self) {
+void WindowManager::processInboundLocked(std::unique_lock<std::mutex>& lock, Thread& self) {
     ThreadQueue& queue = queueOf(self);
     while (!queue.inbound.empty()) {
         std::shared_ptr<SentMessage> sent = queue.inbound.front();
@@ -52,12 +52,12 @@ void WindowManager::processInbound(std::unique_lock<std::mutex>& lock, Thread& s
         } catch (...) {
             --queue.inSendDepth;
             lock.lock();
-            complete(*sent);
+            completeLocked(*sent);
             throw;
         }
         lock.lock();
         sent->result = result;
-        complete(*sent);
+        completeLocked(*sent);
     }
 }
 
@@ -82,16 +82,16 @@ LRESULT WindowManager::send(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
     Thread* target = window->thread;
     if (window->destroyed || target->finished) return 0;
     queueOf(*target).inbound.push_back(sent);
-    kernel_.wake(*target);
+    kernel_.wakeLocked(*target);
     if (self) {
         // While waiting, this thread answers what others send it, so two threads sending to
         // each other never deadlock.
         while (!sent->done) {
             if (!queueOf(*self).inbound.empty()) {
-                processInbound(lock, *self);
+                processInboundLocked(lock, *self);
                 continue;
             }
-            kernel_.block(lock, *self);
+            kernel_.blockLocked(lock, *self);
         }
     } else {
         hostWaiter.wait(lock, [&] { return sent->done; });
@@ -118,7 +118,7 @@ bool WindowManager::sendNotify(HWND handle, UINT message, WPARAM wParam, LPARAM 
     std::lock_guard<std::mutex> guard(kernel_.mutex);
     if (window->destroyed || window->thread->finished) return false;
     queueOf(*window->thread).inbound.push_back(sent);
-    kernel_.wake(*window->thread);
+    kernel_.wakeLocked(*window->thread);
     return true;
 }
 
@@ -127,7 +127,7 @@ bool WindowManager::postToThread(Thread& thread, const MSG& message, bool front)
     if (thread.finished) return false;
     if (front) queueOf(thread).posted.push_front(message);
     else queueOf(thread).posted.push_back(message);
-    kernel_.wake(thread);
+    kernel_.wakeLocked(thread);
     return true;
 }
 
@@ -168,7 +168,7 @@ WindowManager::Got WindowManager::getMessage(MSG* message, HWND filter, UINT fir
     ThreadQueue& queue = queueOf(*self);
     std::unique_lock<std::mutex> lock(kernel_.mutex);
     for (;;) {
-        processInbound(lock, *self);
+        processInboundLocked(lock, *self);
         for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
             if (!matches(*it)) continue;
             *message = *it;
@@ -196,14 +196,14 @@ WindowManager::Got WindowManager::getMessage(MSG* message, HWND filter, UINT fir
         }
         for (auto& window : all_) {
             if (window->thread != self || !window->needsPaint || window->destroyed) continue;
-            if (!visibleOnScreen(*window)) continue;
+            if (!visibleOnScreenLocked(*window)) continue;
             MSG paint{window->handle, WM_PAINT, 0, 0, kernel_.tickCount(), {}};
             if (!matches(paint)) continue;
             *message = paint;
             return Got::Message;
         }
         if (!wait) return Got::None;
-        kernel_.block(lock, *self, nextTimer);
+        kernel_.blockLocked(lock, *self, nextTimer);
     }
 }
 

@@ -15,7 +15,7 @@ void WindowManager::invalidate(HWND handle, const RECT* rect, bool erase) {
     if (!window) return;
     {
         std::lock_guard<std::mutex> guard(kernel_.mutex);
-        RECT client = clientRect(*window);
+        RECT client = clientRectLocked(*window);
         RECT area = rect ? *rect : client;
         if (window->needsPaint) {
             window->invalid.left = std::min(window->invalid.left, area.left);
@@ -27,7 +27,7 @@ void WindowManager::invalidate(HWND handle, const RECT* rect, bool erase) {
         }
         window->needsPaint = true;
         window->needsErase = window->needsErase || erase;
-        kernel_.wake(*window->thread);
+        kernel_.wakeLocked(*window->thread);
         // Children paint over their parent, so they paint again after it.
         for (HWND child : window->children) {
             if (auto childWindow = lookup(child)) invalidateTreeLocked(*childWindow);
@@ -38,8 +38,8 @@ void WindowManager::invalidate(HWND handle, const RECT* rect, bool erase) {
 void WindowManager::invalidateTreeLocked(Window& window) {
     if (window.destroyed || !window.visible) return;
     window.needsPaint = window.needsErase = true;
-    window.invalid = clientRect(window);
-    if (window.thread) kernel_.wake(*window.thread);
+    window.invalid = clientRectLocked(window);
+    if (window.thread) kernel_.wakeLocked(*window.thread);
     for (HWND child : window.children) {
         if (auto childWindow = lookup(child)) invalidateTreeLocked(*childWindow);
     }
@@ -81,16 +81,16 @@ HDC WindowManager::windowContext(HWND handle, bool forPaint, RECT* update, bool*
             if (top.get() != window.get()) invalidateTreeLocked(*top);
         }
         surface = top->surface;
-        POINT client = clientOrigin(*window);
+        POINT client = clientOriginLocked(*window);
         origin = POINT{client.x - top->rect.left, client.y - top->rect.top};
-        RECT own = clientRect(*window);
+        RECT own = clientRectLocked(*window);
         clip = RECT{origin.x, origin.y, origin.x + own.right, origin.y + own.bottom};
         // Never outside an ancestor's client area.
         for (auto each = window; each && !each->isTopLevel();) {
             each = lookup(each->parent);
             if (!each) break;
-            POINT parentClient = clientOrigin(*each);
-            RECT parentArea = clientRect(*each);
+            POINT parentClient = clientOriginLocked(*each);
+            RECT parentArea = clientRectLocked(*each);
             LONG left = parentClient.x - top->rect.left, topEdge = parentClient.y - top->rect.top;
             clip.left = std::max(clip.left, left);
             clip.top = std::max(clip.top, topEdge);
@@ -100,7 +100,7 @@ HDC WindowManager::windowContext(HWND handle, bool forPaint, RECT* update, bool*
         if (clip.right < clip.left) clip.right = clip.left;
         if (clip.bottom < clip.top) clip.bottom = clip.top;
         if (forPaint) {
-            if (update) *update = window->needsPaint ? window->invalid : clientRect(*window);
+            if (update) *update = window->needsPaint ? window->invalid : clientRectLocked(*window);
             if (erase) *erase = window->needsErase;
             window->needsPaint = false;
             window->needsErase = false;

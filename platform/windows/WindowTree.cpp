@@ -102,7 +102,7 @@ HWND WindowManager::create(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWOR
     RECT client;
     {
         std::lock_guard<std::mutex> guard(kernel_.mutex);
-        client = clientRect(*window);
+        client = clientRectLocked(*window);
     }
     call(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
     call(window, WM_MOVE, 0, MAKELPARAM(window->rect.left, window->rect.top));
@@ -114,7 +114,7 @@ HWND WindowManager::create(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWOR
             window->visible = true;
             window->style |= WS_VISIBLE;
             window->needsPaint = window->needsErase = true;
-            window->invalid = clientRect(*window);
+            window->invalid = clientRectLocked(*window);
         }
     }
     return handle;
@@ -171,7 +171,7 @@ bool WindowManager::destroy(HWND handle) {
             window->visible = false;
             window->style &= ~WS_VISIBLE;
             if (foreground_ == handle || queueOf(*window->thread).active == handle) {
-                HWND next = nextToActivate(handle);
+                HWND next = nextToActivateLocked(handle);
                 if (queueOf(*window->thread).active == handle) queueOf(*window->thread).active = nullptr;
                 if (foreground_ == handle) foreground_ = nullptr;
                 if (next) activateLocked(lock, next, true, notices);
@@ -267,7 +267,7 @@ void WindowManager::dropThreadWindows(Thread& thread) {
         ActivationNotices notices;
         {
             std::unique_lock<std::mutex> lock(kernel_.mutex);
-            if (HWND next = nextToActivate(nullptr)) activateLocked(lock, next, true, notices);
+            if (HWND next = nextToActivateLocked(nullptr)) activateLocked(lock, next, true, notices);
         }
         deliverActivation(notices);
     }
