@@ -12,8 +12,8 @@
 #include "platform/menus/MenuKeys.h"
 #include "platform/menus/PopupTracker.h"
 #include "platform/resources/ResourceApi.h"
-#include "platform/windows/ScreenLayout.h"
 #include "platform/shell/ShellApi.h"
+#include "platform/windows/ScreenLayout.h"
 #include "platform/windows/WindowApi.h"
 #include "platform/windows/WindowManager.h"
 
