@@ -48,6 +48,8 @@
 #define ERROR_CANTREAD 1012L
 #define ERROR_CANTWRITE 1013L
 #define ERROR_KEY_DELETED 1018L
+#define ERROR_NO_ASSOCIATION 1155L
+#define ERROR_CLIPBOARD_NOT_OPEN 1418L
 
 // The last error is kept per thread, as on the phone.
 DWORD GetLastError();

@@ -21,9 +21,6 @@ Clipboard* clipboard() {
     return device && device->running() ? &device->clipboard() : nullptr;
 }
 
-// Every call that needs the clipboard open fails the same way when it is not.
-constexpr DWORD errorNotOpen = 1418;  // ERROR_CLIPBOARD_NOT_OPEN
-
 }  // namespace
 
 BOOL OpenClipboard(HWND owner) {
@@ -38,7 +35,7 @@ BOOL OpenClipboard(HWND owner) {
 BOOL CloseClipboard() {
     Clipboard* board = clipboard();
     if (!board || !board->close(caller())) {
-        SetLastError(errorNotOpen);
+        SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
         return FALSE;
     }
     return TRUE;
@@ -47,7 +44,7 @@ BOOL CloseClipboard() {
 BOOL EmptyClipboard() {
     Clipboard* board = clipboard();
     if (!board || !board->empty(caller())) {
-        SetLastError(errorNotOpen);
+        SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
         return FALSE;
     }
     return TRUE;
@@ -56,7 +53,7 @@ BOOL EmptyClipboard() {
 HANDLE SetClipboardData(UINT format, HANDLE memory) {
     Clipboard* board = clipboard();
     if (!board || !board->set(caller(), format, memory)) {
-        SetLastError(memory ? errorNotOpen : ERROR_INVALID_PARAMETER);
+        SetLastError(memory ? ERROR_CLIPBOARD_NOT_OPEN : ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     return memory;

@@ -8,7 +8,6 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/input/InputApi.h"
 #include "platform/kernel/KernelApi.h"
-#include "platform/shell/ShellApi.h"
 
 namespace platform {
 
@@ -17,9 +16,8 @@ namespace {
 constexpr size_t defaultLimit = 30000;
 constexpr size_t maximumLimit = 0x7FFFFFFE;
 constexpr int margin = 2;  // pixels between the border and the text
-constexpr UINT leftShift = 0xA0, rightShift = 0xA1;
 
-bool isShiftKey(WPARAM key) { return key == VK_SHIFT || key == leftShift || key == rightShift; }
+bool isShiftKey(WPARAM key) { return key == VK_SHIFT || key == VK_LSHIFT || key == VK_RSHIFT; }
 
 // One control: its text, the selection from `anchor` to `caret` (the caret is the end that
 // moves), the limit and the input mode.

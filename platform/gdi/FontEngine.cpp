@@ -110,8 +110,6 @@ FontEngine::~FontEngine() {
     if (library_) FT_Done_FreeType(library_);
 }
 
-std::string FontEngine::familyName() const { return face_ && face_->family_name ? face_->family_name : ""; }
-
 bool FontEngine::selectSizeLocked(int pixelSize) {
     if (!face_) return false;
     if (currentSize_ == pixelSize) return true;

@@ -64,7 +64,6 @@ public:
     FontEngine& operator=(const FontEngine&) = delete;
 
     bool available() const { return face_ != nullptr; }
-    std::string familyName() const;
 
     // lfHeight < 0: character (em) height; > 0: cell height; 0: the phone's default 12 px.
     FontStyle styleFor(const LOGFONTW& font);

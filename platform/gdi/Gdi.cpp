@@ -1,15 +1,13 @@
 #include "platform/gdi/Gdi.h"
 
-#include <atomic>
-
 #include "platform/kernel/Device.h"
 
 namespace platform {
 
 namespace {
 
-std::mutex instanceMutex;
-std::atomic<Gdi*> instance{nullptr};
+std::mutex detachedMutex;
+std::unique_ptr<Gdi> detached;  // for drawing while no device runs
 
 LOGFONTW systemFont(const char16_t* face) {
     LOGFONTW font{};
@@ -72,25 +70,11 @@ FontEngine& Gdi::fonts() {
     return *fonts_;
 }
 
-int Gdi::screenWidth() const {
-    Device* device = Device::current();
-    return device ? device->config().screenWidth : 240;
-}
-
-int Gdi::screenHeight() const {
-    Device* device = Device::current();
-    return device ? device->config().screenHeight : 320;
-}
-
-int Gdi::dpi() const {
-    Device* device = Device::current();
-    return device && device->config().dpi > 0 ? device->config().dpi : 96;
-}
-
 std::shared_ptr<Surface> Gdi::screen() {
     std::lock_guard<std::mutex> guard(mutex_);
     if (!screen_) {
-        screen_ = Surface::create(screenWidth(), screenHeight(), 0xFFFFFF);
+        ScreenMetrics metrics = screenMetrics();
+        screen_ = Surface::create(metrics.width, metrics.height, 0xFFFFFF);
         if (!screen_) screen_ = Surface::create(240, 320, 0xFFFFFF);
     }
     return screen_;
@@ -101,21 +85,33 @@ void Gdi::setScreen(std::shared_ptr<Surface> surface) {
     screen_ = std::move(surface);
 }
 
-Gdi& gdi() {
-    Gdi* current = instance.load(std::memory_order_acquire);
-    if (current) return *current;
-    std::lock_guard<std::mutex> guard(instanceMutex);
-    current = instance.load(std::memory_order_relaxed);
-    if (!current) {
-        current = new Gdi();
-        instance.store(current, std::memory_order_release);
+void Gdi::setWindowDCProvider(std::function<HDC(HWND)> provider) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    windowDCProvider_ = std::move(provider);
+}
+
+HDC Gdi::windowDC(HWND window) {
+    std::function<HDC(HWND)> provider;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        provider = windowDCProvider_;
     }
-    return *current;
+    return provider ? provider(window) : nullptr;
+}
+
+Gdi& gdi() {
+    if (Device* device = Device::current()) {
+        if (Gdi* own = device->gdi()) return *own;
+    }
+    std::lock_guard<std::mutex> guard(detachedMutex);
+    if (!detached) detached = std::make_unique<Gdi>();
+    return *detached;
 }
 
 void resetGdi() {
-    std::lock_guard<std::mutex> guard(instanceMutex);
-    delete instance.exchange(nullptr, std::memory_order_acq_rel);
+    std::unique_ptr<Gdi> dying;
+    std::lock_guard<std::mutex> guard(detachedMutex);
+    dying = std::move(detached);
 }
 
 }  // namespace platform

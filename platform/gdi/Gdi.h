@@ -1,13 +1,15 @@
 // The device's drawing state: the handle tables of GDI objects, device contexts, icons and image
 // lists, the stock objects, the system colours, the font engine and the screen surface.
 //
-// The running device owns one: gdi() makes it on first use and resetGdi() (called when the device
-// shuts down) drops it with everything in it, so the next device starts clean.
+// The running device owns one, made at boot and dropped with everything in it at shutdown, so the
+// next device starts clean. Drawing with no device running (pictures drawn on their own, as the
+// drawing tests do) uses a detached state that resetGdi() drops.
 //
 // Lock order: image list mutex, then device-context mutexes (two at once through std::scoped_lock),
 // then the handle tables and the font engine (leaf locks).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -44,9 +46,11 @@ public:
     // The screen: GetDC(NULL) draws here. The compositor may hand in its own surface.
     std::shared_ptr<Surface> screen();
     void setScreen(std::shared_ptr<Surface> surface);
-    int screenWidth() const;
-    int screenHeight() const;
-    int dpi() const;
+
+    // GetDC(window) asks this provider (the window system's); without one, or when it gives
+    // null, the screen's context is returned.
+    void setWindowDCProvider(std::function<HDC(HWND)> provider);
+    HDC windowDC(HWND window);
 
     template <typename T>
     std::shared_ptr<T> object(HGDIOBJ handle, DWORD type) {
@@ -66,12 +70,15 @@ private:
     std::mutex mutex_;  // the font engine's creation, the screen, the system-colour brushes
     std::unique_ptr<FontEngine> fonts_;
     std::shared_ptr<Surface> screen_;
+    std::function<HDC(HWND)> windowDCProvider_;
     HGDIOBJ stock_[18] = {};
     HGDIOBJ sysColorBrushes_[SysColors::kCount] = {};
     HGDIOBJ defaultBitmap_ = nullptr;
 };
 
+// The running device's drawing state, or the detached one when no device runs.
 Gdi& gdi();
+// Drops the detached drawing state (a running device's is its own).
 void resetGdi();
 
 }  // namespace platform

@@ -7,12 +7,11 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiRuntime.h"
+#include "platform/kernel/Device.h"
 
 namespace platform {
 
 namespace {
-
-std::atomic<WindowDCProvider> windowDCProvider{nullptr};
 
 uintptr_t key(const void* handle) { return reinterpret_cast<uintptr_t>(handle); }
 
@@ -87,7 +86,7 @@ HDC createSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip) {
 
 void releaseSurfaceDC(HDC dc) { endSurfaceContext(dc); }
 
-void setWindowDCProvider(WindowDCProvider provider) { windowDCProvider.store(provider); }
+void setWindowDCProvider(std::function<HDC(HWND)> provider) { gdi().setWindowDCProvider(std::move(provider)); }
 
 std::shared_ptr<Surface> contextSurface(HDC handle, POINT* origin) {
     auto dc = gdi().context(handle);
@@ -102,11 +101,6 @@ HBITMAP createBitmap(std::shared_ptr<Surface> surface) {
     return static_cast<HBITMAP>(gdi().add(std::make_shared<BitmapObject>(std::move(surface), 32, false)));
 }
 
-std::shared_ptr<Surface> bitmapSurface(HBITMAP bitmap) {
-    auto object = gdi().object<BitmapObject>(bitmap, OBJ_BITMAP);
-    return object ? object->surface : nullptr;
-}
-
 std::shared_ptr<Surface> screenSurface() { return gdi().screen(); }
 void setScreenSurface(std::shared_ptr<Surface> surface) { gdi().setScreen(std::move(surface)); }
 
@@ -116,9 +110,7 @@ using namespace platform;
 
 HDC GetDC(HWND window) {
     if (window) {
-        if (WindowDCProvider provider = windowDCProvider.load()) {
-            if (HDC dc = provider(window)) return dc;
-        }
+        if (HDC dc = gdi().windowDC(window)) return dc;
     }
     auto screen = gdi().screen();
     if (!screen) return nullptr;
@@ -158,13 +150,14 @@ BOOL DeleteDC(HDC handle) {
 int GetDeviceCaps(HDC dc, int index) {
     Gdi& g = gdi();
     if (dc && !g.context(dc)) return 0;
-    int dpi = g.dpi();
+    ScreenMetrics screen = screenMetrics();
+    int dpi = screen.dpi;
     switch (index) {
     case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZRES: return g.screenWidth();
-    case VERTRES: return g.screenHeight();
-    case HORZSIZE: return int(g.screenWidth() * 254 / (dpi * 10));
-    case VERTSIZE: return int(g.screenHeight() * 254 / (dpi * 10));
+    case HORZRES: return screen.width;
+    case VERTRES: return screen.height;
+    case HORZSIZE: return int(screen.width * 254 / (dpi * 10));
+    case VERTSIZE: return int(screen.height * 254 / (dpi * 10));
     case BITSPIXEL: return 32;
     case PLANES: return 1;
     case NUMCOLORS: return -1;

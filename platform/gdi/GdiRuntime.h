@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,17 +19,15 @@ namespace platform {
 HDC createSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip);
 void releaseSurfaceDC(HDC dc);
 
-// GetDC(window) for a window asks this provider (the window system sets it); without one, or when
-// it gives null, the screen's context is returned.
-using WindowDCProvider = HDC (*)(HWND window);
-void setWindowDCProvider(WindowDCProvider provider);
+// GetDC(window) for a window asks this provider of the current drawing state (the device wires the
+// window system's); without one, or when it gives null, the screen's context is returned.
+void setWindowDCProvider(std::function<HDC(HWND)> provider);
 
 // The surface a context draws into (and its origin), or null for a stale handle.
 std::shared_ptr<Surface> contextSurface(HDC dc, POINT* origin = nullptr);
 
-// A 32-bit bitmap handle around surface (the handle shares it), and the surface of a bitmap.
+// A 32-bit bitmap handle around surface (the handle shares it).
 HBITMAP createBitmap(std::shared_ptr<Surface> surface);
-std::shared_ptr<Surface> bitmapSurface(HBITMAP bitmap);
 
 // An icon from a colour picture and a mask (one byte a pixel, nonzero = transparent).
 HICON createIcon(std::shared_ptr<Surface> colour, std::vector<uint8_t> mask);

@@ -9,6 +9,7 @@
 #include "platform/gdi/Rasterizer.h"
 #include "platform/gdi/TextLayout.h"
 #include "platform/gdi/TextPainter.h"
+#include "platform/kernel/Device.h"
 
 using namespace platform;
 
@@ -247,8 +248,8 @@ BOOL GetTextMetricsW(HDC handle, LPTEXTMETRICW metrics) {
         tm.tmWeight = font.style.bold ? FW_BOLD : FW_NORMAL;
         if (dc.font.object && dc.font.object->logFont.lfWeight > 0) tm.tmWeight = dc.font.object->logFont.lfWeight;
         tm.tmOverhang = 0;
-        tm.tmDigitizedAspectX = gdi().dpi();
-        tm.tmDigitizedAspectY = gdi().dpi();
+        tm.tmDigitizedAspectX = screenMetrics().dpi;
+        tm.tmDigitizedAspectY = screenMetrics().dpi;
         tm.tmFirstChar = 0x20;
         tm.tmLastChar = 0xFFFD;
         tm.tmDefaultChar = 0x3F;

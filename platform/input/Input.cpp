@@ -196,9 +196,9 @@ UINT Input::heldModifiersLocked(UINT virtualKey) const {
         UINT keys[3];
     };
     static constexpr Modifier modifiers[] = {
-        {MOD_SHIFT, {0x10, 0xA0, 0xA1}},
-        {MOD_CONTROL, {0x11, 0xA2, 0xA3}},
-        {MOD_ALT, {0x12, 0xA4, 0xA5}},
+        {MOD_SHIFT, {VK_SHIFT, VK_LSHIFT, VK_RSHIFT}},
+        {MOD_CONTROL, {VK_CONTROL, VK_LCONTROL, VK_RCONTROL}},
+        {MOD_ALT, {VK_MENU, VK_LMENU, VK_RMENU}},
     };
     UINT held = 0;
     for (const Modifier& modifier : modifiers) {

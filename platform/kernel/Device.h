@@ -2,6 +2,10 @@
 // lives here, so a test can boot, use and shut down many devices in a row with nothing carried
 // over. Only sim/ (and the test harness) create devices; platform code reaches the running one
 // through Device::current().
+//
+// This header sits on the kernel's floor so every subsystem can reach the device; it names the
+// subsystems only by declaration. What builds and wires them (boot, shutdown, the screen) is
+// platform/device, the top floor.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +31,8 @@ class Surface;
 class Input;
 class Power;
 class Clipboard;
+class Gdi;
+class MenuRegistry;
 
 // The graphical entry point of a device executable, as the phone calls it.
 typedef int (*WinMainEntry)(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
@@ -73,8 +79,6 @@ public:
 
     // Runs once the kernel is up, to start the shell.
     void setBootHook(std::function<void(Device&)> hook) { bootHook_ = std::move(hook); }
-    // Runs after the device has shut down, to drop what other subsystems keep for it.
-    void setShutdownHook(std::function<void()> hook) { shutdownHook_ = std::move(hook); }
 
     // Opens the registry file and starts the shell. False, with a message naming the file and
     // line, when the registry file is damaged; nothing is then written.
@@ -115,10 +119,15 @@ public:
     // The backlight and the power switch (platform/power), and the clipboard; made afresh at boot.
     Power& power() { return *power_; }
     Clipboard& clipboard() { return *clipboard_; }
+    // The drawing state and the menus; null before boot and after shutdown.
+    Gdi* gdi() { return gdi_.get(); }
+    MenuRegistry* menus() { return menus_.get(); }
     // Switched off by a program (ExitWindowsEx): hardware keys are ignored until the next boot.
     bool poweredOff() const;
 
 private:
+    void wire();  // the callbacks between subsystems, set once they all exist
+
     DeviceConfig config_;
     EventLog log_;
     std::unique_ptr<FileFaults> fileFaults_;
@@ -129,12 +138,33 @@ private:
     std::unique_ptr<Input> input_;
     std::unique_ptr<Power> power_;
     std::unique_ptr<Clipboard> clipboard_;
+    std::unique_ptr<Gdi> gdi_;
+    std::unique_ptr<MenuRegistry> menus_;
     std::vector<Executable> executables_;
     std::function<void(Device&)> bootHook_;
-    std::function<void()> shutdownHook_;
     bool running_ = false;
     std::thread ticker_;
     std::atomic<bool> stopTicker_{false};
 };
+
+// The screen's size and density: the running device's, or the phone's defaults when none runs.
+struct ScreenMetrics {
+    int width = 240;
+    int height = 320;
+    int dpi = 96;
+    // A length given in pixels at 96 dpi, on this screen.
+    int scaled(int pixels) const { return pixels * dpi / 96; }
+};
+
+inline ScreenMetrics screenMetrics() {
+    ScreenMetrics metrics;
+    if (Device* device = Device::current()) {
+        const DeviceConfig& config = device->config();
+        metrics.width = config.screenWidth;
+        metrics.height = config.screenHeight;
+        if (config.dpi > 0) metrics.dpi = config.dpi;
+    }
+    return metrics;
+}
 
 }  // namespace platform

@@ -31,7 +31,7 @@ Process* Kernel::currentProcess() {
 
 // --- Scheduling ---
 
-void Kernel::block(std::unique_lock<std::mutex>& lock, Thread& thread, std::optional<uint64_t> deadline) {
+void Kernel::blockLocked(std::unique_lock<std::mutex>& lock, Thread& thread, std::optional<uint64_t> deadline) {
     if (thread.terminating) throw ThreadExit{};
     if (deadline && *deadline <= now_) return;
     thread.waiting = true;
@@ -42,7 +42,7 @@ void Kernel::block(std::unique_lock<std::mutex>& lock, Thread& thread, std::opti
     if (thread.terminating) throw ThreadExit{};
 }
 
-void Kernel::wake(Thread& thread) {
+void Kernel::wakeLocked(Thread& thread) {
     if (!thread.waiting) return;
     thread.waiting = false;
     ++running_;
@@ -59,14 +59,14 @@ void Kernel::waitIdle() {
     idleChanged_.wait(lock, [&] { return running_ == 0; });
 }
 
-void Kernel::wakeObjectWaiters() {
-    for (Thread* waiter : objectWaiters_) wake(*waiter);
+void Kernel::wakeObjectWaitersLocked() {
+    for (Thread* waiter : objectWaiters_) wakeLocked(*waiter);
 }
 
-void Kernel::waitForObjects(std::unique_lock<std::mutex>& lock, Thread& thread, std::optional<uint64_t> deadline) {
+void Kernel::waitForObjectsLocked(std::unique_lock<std::mutex>& lock, Thread& thread, std::optional<uint64_t> deadline) {
     objectWaiters_.push_back(&thread);
     try {
-        block(lock, thread, deadline);
+        blockLocked(lock, thread, deadline);
     } catch (...) {
         objectWaiters_.erase(std::remove(objectWaiters_.begin(), objectWaiters_.end(), &thread), objectWaiters_.end());
         throw;
@@ -79,7 +79,7 @@ void Kernel::at(uint64_t due, std::function<void()> action) {
     hardwareTimers_.emplace(due, std::move(action));
 }
 
-void Kernel::runDueHardwareTimers(std::unique_lock<std::mutex>& lock) {
+void Kernel::runDueHardwareTimersLocked(std::unique_lock<std::mutex>& lock) {
     while (!hardwareTimers_.empty() && hardwareTimers_.begin()->first <= now_) {
         std::function<void()> action = std::move(hardwareTimers_.begin()->second);
         hardwareTimers_.erase(hardwareTimers_.begin());
@@ -89,7 +89,7 @@ void Kernel::runDueHardwareTimers(std::unique_lock<std::mutex>& lock) {
     }
 }
 
-std::optional<uint64_t> Kernel::earliestDeadline(uint64_t limit) {
+std::optional<uint64_t> Kernel::earliestDeadlineLocked(uint64_t limit) {
     std::optional<uint64_t> best;
     if (!hardwareTimers_.empty() && hardwareTimers_.begin()->first <= limit) best = hardwareTimers_.begin()->first;
     for (auto& [thread, due] : deadlines_) {
@@ -100,7 +100,7 @@ std::optional<uint64_t> Kernel::earliestDeadline(uint64_t limit) {
 
 std::optional<uint64_t> Kernel::nextDeadline() {
     std::lock_guard<std::mutex> guard(mutex);
-    return earliestDeadline(UINT64_MAX);
+    return earliestDeadlineLocked(UINT64_MAX);
 }
 
 void Kernel::advance(uint32_t milliseconds) {
@@ -108,16 +108,16 @@ void Kernel::advance(uint32_t milliseconds) {
     uint64_t target = now_ + milliseconds;
     for (;;) {
         idleChanged_.wait(lock, [&] { return running_ == 0; });
-        std::optional<uint64_t> next = earliestDeadline(target);
+        std::optional<uint64_t> next = earliestDeadlineLocked(target);
         if (!next) {
             now_ = target;
             break;
         }
-        now_ = std::max(now_, *next);
+        now_ = std::max(now_.load(), *next);
         for (auto& [thread, due] : deadlines_) {
-            if (due <= now_) wake(*thread);
+            if (due <= now_) wakeLocked(*thread);
         }
-        runDueHardwareTimers(lock);
+        runDueHardwareTimersLocked(lock);
     }
     idleChanged_.wait(lock, [&] { return running_ == 0; });
 }
@@ -127,15 +127,16 @@ void Kernel::advanceTo(uint64_t time) {
     if (time <= now_) return;
     now_ = time;
     for (auto& [thread, due] : deadlines_) {
-        if (due <= now_) wake(*thread);
+        if (due <= now_) wakeLocked(*thread);
     }
-    runDueHardwareTimers(lock);
+    runDueHardwareTimersLocked(lock);
 }
 
 // --- Threads and processes ---
 
 std::shared_ptr<Thread> Kernel::createThread(const std::shared_ptr<Process>& process, std::function<DWORD()> body) {
     auto thread = std::make_shared<Thread>();
+    if (makeThreadAttachment) thread->attachment = makeThreadAttachment();
     // Host threads of device threads that have ended are joined here, so a long session does not
     // keep them all until shutdown.
     std::vector<std::shared_ptr<Thread>> ended;
@@ -189,15 +190,9 @@ void Kernel::runThread(std::shared_ptr<Thread> thread, std::function<DWORD()> bo
         std::unique_lock<std::mutex> lock(mutex);
         thread->finished = true;
         thread->exitCode = unwound ? 0 : code;
-        // Whoever still waits for this thread's answer gets none.
-        for (auto& sent : thread->inbound) {
-            sent->done = true;
-            if (sent->sender) wake(*sent->sender);
-            if (sent->hostWaiter) sent->hostWaiter->notify_all();
-        }
-        thread->inbound.clear();
+        if (thread->attachment) thread->attachment->threadFinishedLocked(*this);
         threads_.erase(thread->id);
-        wakeObjectWaiters();
+        wakeObjectWaitersLocked();
         if (--running_ == 0) idleChanged_.notify_all();
     }
     currentDeviceThread = nullptr;
@@ -214,7 +209,7 @@ void Kernel::endProcess(const std::shared_ptr<Process>& process, DWORD code, Thr
             std::shared_ptr<Thread> thread = weak.lock();
             if (!thread || thread.get() == self || thread->finished) continue;
             thread->terminating = true;
-            wake(*thread);
+            wakeLocked(*thread);
             others.push_back(thread);
         }
         // The process's handles close with it.
@@ -232,7 +227,7 @@ void Kernel::endProcess(const std::shared_ptr<Process>& process, DWORD code, Thr
             for (auto& thread : others) {
                 while (!thread->finished) {
                     objectWaiters_.push_back(self);
-                    block(lock, *self);
+                    blockLocked(lock, *self);
                     objectWaiters_.erase(std::remove(objectWaiters_.begin(), objectWaiters_.end(), self),
                                          objectWaiters_.end());
                 }
@@ -298,7 +293,7 @@ void Kernel::stopAll() {
         for (auto& thread : allThreads_) {
             if (!thread->finished) {
                 thread->terminating = true;
-                wake(*thread);
+                wakeLocked(*thread);
             }
         }
     }

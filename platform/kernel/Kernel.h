@@ -1,11 +1,21 @@
 // The device's kernel: the clock, the scheduler that knows when every device thread waits, the
 // processes and threads, and the kernel objects that HANDLEs name.
 //
-// Lock order: the kernel lock (Kernel::mutex) is the innermost lock of the platform. Code that holds
-// it never calls a window procedure, a program callback or another subsystem (files, registry,
-// drawing); those subsystems may take it, but never while it is already held by the same thread.
+// Lock order, for the whole platform, outermost first:
+//   1. The kernel lock (Kernel::mutex). It guards the scheduler, the processes and threads, and all
+//      window state (the window system's queues on each thread, the window tree). Code that holds
+//      it never calls a window procedure, a program callback or another subsystem that locks
+//      (input, menus, clipboard, files, registry, drawing, the event log); helpers that need it
+//      held are named ...Locked.
+//   2. The handle tables' own mutexes (HandleTable): leaves, held for one look-up only, so they
+//      may be taken under the kernel lock or under any lock below.
+// Every other lock is taken on its own, never together with the kernel lock, and holds at most a
+// handle-table mutex inside it: the input lock (Input), the menu registry's, the clipboard's, the
+// registry's, the event log's, and the drawing state's (whose own order is in gdi/Gdi.h).
+// Callbacks between subsystems (a window gone, a thread ended) run without the kernel lock.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -22,10 +32,10 @@
 #include "platform/handles/HandleTable.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/KernelObject.h"
-#include "platform/windows/Messages.h"
 
 namespace platform {
 
+class Kernel;
 class Process;
 class Thread;
 class Device;
@@ -33,25 +43,14 @@ class Device;
 // Unwinds a device thread whose process is ending; caught where the thread started.
 struct ThreadExit {};
 
-// A message sent from another thread, waiting for the receiving thread to handle it.
-struct SentMessage {
-    HWND window = nullptr;
-    UINT message = 0;
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
-    LRESULT result = 0;
-    bool done = false;
-    bool notify = false;  // SendNotifyMessage: nobody waits for the result
-    Thread* sender = nullptr;  // null for host threads and notifications
-    std::condition_variable* hostWaiter = nullptr;
-};
-
-struct TimerEntry {
-    HWND window;
-    UINT_PTR id;
-    UINT interval;
-    uint64_t due;
-    void* procedure;
+// What a subsystem above the kernel keeps for each thread (the window system's message queue).
+// The kernel makes it with the thread, through the maker the device hands it, and drops it with
+// the thread; it knows nothing of what is inside.
+class ThreadAttachment {
+public:
+    virtual ~ThreadAttachment() = default;
+    // Called under the kernel lock as the thread finishes, to let go of whoever waits on it.
+    virtual void threadFinishedLocked(Kernel& kernel) {}
 };
 
 class Thread : public KernelObject {
@@ -65,19 +64,7 @@ public:
     bool finished = false;
     DWORD exitCode = STILL_ACTIVE_CODE;
 
-    // The message queue.
-    std::deque<MSG> posted;
-    std::deque<std::shared_ptr<SentMessage>> inbound;
-    bool quitPosted = false;
-    int quitCode = 0;
-    std::vector<TimerEntry> timers;
-    MSG lastMessage{};
-    int inSendDepth = 0;
-
-    // Per-thread window state.
-    HWND focus = nullptr;
-    HWND active = nullptr;
-    HWND capture = nullptr;
+    std::unique_ptr<ThreadAttachment> attachment;
 
     static constexpr DWORD STILL_ACTIVE_CODE = 0x103;
 };
@@ -101,7 +88,7 @@ public:
     std::mutex mutex;  // the kernel lock
 
     // --- The clock ---
-    uint64_t now() const { return now_; }  // milliseconds since boot (read under the lock, or racy)
+    uint64_t now() const { return now_.load(); }  // milliseconds since boot; written under the lock
     DWORD tickCount() const;
     void advance(uint32_t milliseconds);   // virtual time
     void advanceTo(uint64_t time);         // real-time mode: the ticker moves the clock
@@ -116,12 +103,12 @@ public:
     // --- Scheduling (lock held) ---
     // Waits until woken or until the deadline (device time) passes. Throws ThreadExit when the
     // thread's process is ending. Host threads (not device threads) must not call it.
-    void block(std::unique_lock<std::mutex>& lock, Thread& thread, std::optional<uint64_t> deadline = {});
+    void blockLocked(std::unique_lock<std::mutex>& lock, Thread& thread, std::optional<uint64_t> deadline = {});
     // Makes a waiting thread run again; harmless if it runs already.
-    void wake(Thread& thread);
+    void wakeLocked(Thread& thread);
     // Waits for a kernel object to change (a thread ending, an event set, a mutex released).
-    void waitForObjects(std::unique_lock<std::mutex>& lock, Thread& thread, std::optional<uint64_t> deadline = {});
-    void wakeObjectWaiters();
+    void waitForObjectsLocked(std::unique_lock<std::mutex>& lock, Thread& thread, std::optional<uint64_t> deadline = {});
+    void wakeObjectWaitersLocked();
 
     // --- Threads and processes ---
     static Thread* currentThread();  // null on host threads
@@ -152,20 +139,22 @@ public:
 
     // Called by the window system when a thread ends, to drop its windows.
     std::function<void(Thread&)> onThreadEnd;
+    // Makes each new thread's attachment (set before the first thread starts).
+    std::function<std::unique_ptr<ThreadAttachment>()> makeThreadAttachment;
 
 private:
     void runThread(std::shared_ptr<Thread> thread, std::function<DWORD()> body);
     void endProcess(const std::shared_ptr<Process>& process, DWORD code, Thread* self);
-    std::optional<uint64_t> earliestDeadline(uint64_t limit);
+    std::optional<uint64_t> earliestDeadlineLocked(uint64_t limit);
 
     Device& device_;
-    uint64_t now_ = 0;
+    std::atomic<uint64_t> now_{0};
     int running_ = 0;
     std::condition_variable idleChanged_;
     std::map<Thread*, uint64_t> deadlines_;
     std::vector<Thread*> objectWaiters_;
     std::multimap<uint64_t, std::function<void()>> hardwareTimers_;
-    void runDueHardwareTimers(std::unique_lock<std::mutex>& lock);  // waiting threads with a deadline
+    void runDueHardwareTimersLocked(std::unique_lock<std::mutex>& lock);  // waiting threads with a deadline
     DWORD nextId_ = 0x40;
     std::map<DWORD, std::shared_ptr<Process>> processes_;
     std::map<DWORD, std::shared_ptr<Thread>> threads_;

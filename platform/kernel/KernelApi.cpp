@@ -118,7 +118,7 @@ void Sleep(DWORD milliseconds) {
     }
     uint64_t deadline = milliseconds == INFINITE ? UINT64_MAX : k->now() + milliseconds;
     while (k->now() < deadline) {
-        k->block(lock, *self, deadline == UINT64_MAX ? std::optional<uint64_t>() : deadline);
+        k->blockLocked(lock, *self, deadline == UINT64_MAX ? std::optional<uint64_t>() : deadline);
     }
 }
 
@@ -172,7 +172,7 @@ BOOL ReleaseMutex(HANDLE handle) {
     }
     if (--mutex->count == 0) {
         mutex->owner = nullptr;
-        k->wakeObjectWaiters();
+        k->wakeObjectWaitersLocked();
     }
     return TRUE;
 }
@@ -206,7 +206,7 @@ BOOL SetEvent(HANDLE handle) {
     }
     std::lock_guard<std::mutex> guard(k->mutex);
     event->signalled = true;
-    k->wakeObjectWaiters();
+    k->wakeObjectWaitersLocked();
     return TRUE;
 }
 
@@ -255,7 +255,7 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
             return WAIT_FAILED;
         }
         if (deadline && k->now() >= *deadline) return WAIT_TIMEOUT;
-        k->waitForObjects(lock, *self, deadline);
+        k->waitForObjectsLocked(lock, *self, deadline);
     }
 }
 
@@ -364,11 +364,11 @@ BOOL GetVersionExW(LPOSVERSIONINFOW information) {
 int GetSystemMetrics(int index) {
     Device* device = Device::current();
     if (!device) return 0;
-    const DeviceConfig& config = device->config();
-    auto scaled = [&](int pixels) { return pixels * config.dpi / 96; };
+    ScreenMetrics screen = screenMetrics();
+    auto scaled = [&](int pixels) { return screen.scaled(pixels); };
     switch (index) {
-        case SM_CXSCREEN: return config.screenWidth;
-        case SM_CYSCREEN: return config.screenHeight;
+        case SM_CXSCREEN: return screen.width;
+        case SM_CYSCREEN: return screen.height;
         case SM_CXVSCROLL: return scaled(13);
         case SM_CYHSCROLL: return scaled(13);
         case SM_CYCAPTION: return scaled(26);

@@ -1,14 +1,13 @@
 #include "platform/menus/Menu.h"
 
-#include <atomic>
-
+#include "platform/kernel/Device.h"
 #include "platform/menus/MenuApi.h"
 
 namespace platform {
 
 namespace {
-std::atomic<MenuRegistry*> instance{nullptr};
-std::mutex instanceMutex;
+std::mutex detachedMutex;
+std::unique_ptr<MenuRegistry> detached;  // for menus made while no device runs
 constexpr int kMaxSearchDepth = 32;  // sub-menus may be attached in a cycle
 }  // namespace
 
@@ -91,20 +90,18 @@ std::optional<MenuRegistry::Place> MenuRegistry::byCommandLocked(const std::shar
 }
 
 MenuRegistry& menus() {
-    MenuRegistry* current = instance.load(std::memory_order_acquire);
-    if (current) return *current;
-    std::lock_guard<std::mutex> guard(instanceMutex);
-    current = instance.load(std::memory_order_relaxed);
-    if (!current) {
-        current = new MenuRegistry();
-        instance.store(current, std::memory_order_release);
+    if (Device* device = Device::current()) {
+        if (MenuRegistry* own = device->menus()) return *own;
     }
-    return *current;
+    std::lock_guard<std::mutex> guard(detachedMutex);
+    if (!detached) detached = std::make_unique<MenuRegistry>();
+    return *detached;
 }
 
 void resetMenus() {
-    std::lock_guard<std::mutex> guard(instanceMutex);
-    delete instance.exchange(nullptr, std::memory_order_acq_rel);
+    std::unique_ptr<MenuRegistry> dying;
+    std::lock_guard<std::mutex> guard(detachedMutex);
+    dying = std::move(detached);
 }
 
 }  // namespace platform

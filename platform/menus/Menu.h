@@ -1,8 +1,9 @@
 // Menus as the platform keeps them: each menu a list of entries, named by an opaque handle from a
 // table with generations, so a destroyed menu's handle finds nothing and calls on it fail cleanly.
 //
-// The running device owns one registry: menus() makes it on first use and resetMenus() (when
-// the device shuts down) drops every menu, so the next device starts clean.
+// The running device owns one registry, made at boot and dropped with every menu at shutdown, so
+// the next device starts clean. Menus made with no device running (as the menu tests do) live in
+// a detached registry that resetMenus() drops.
 //
 // Lock order: the registry's mutex is a leaf lock; no message is sent while it is held.
 #pragma once
@@ -74,11 +75,16 @@ public:
     // the press closed it.
     std::vector<UINT> keysDownInPopup;
 
+    // Asked for each key when no popup is tracked (the soft-key menu bar's Back key); set once
+    // by the shell, read under `mutex`.
+    bool (*menuBarKeyHandler)(UINT virtualKey, bool down) = nullptr;
+
 private:
     std::optional<Place> byCommandLocked(const std::shared_ptr<Menu>& menu, UINT id, int depth);
     HandleTable<Menu> table_{0x4D};
 };
 
+// The running device's menus, or the detached registry when no device runs.
 MenuRegistry& menus();
 void resetMenus();
 

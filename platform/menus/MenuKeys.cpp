@@ -1,32 +1,38 @@
 #include "platform/menus/MenuKeys.h"
 
-#include <atomic>
-
 #include "platform/input/Input.h"
+#include "platform/input/KeyCodes.h"
 #include "platform/kernel/Device.h"
+#include "platform/menus/Menu.h"
 #include "platform/menus/PopupTracker.h"
 
 namespace platform {
 
 namespace {
 
-std::atomic<MenuBarKeyHandler> menuBarHandler{nullptr};
-constexpr UINT homeKey = 0x5B;  // the phone's Home key (VK_THOME)
-
 bool menuKeySink(UINT virtualKey, bool down) {
     if (PopupTracker::takeKey(virtualKey, down)) return true;
-    MenuBarKeyHandler handler = menuBarHandler.load();
+    MenuBarKeyHandler handler;
+    {
+        MenuRegistry& registry = menus();
+        std::lock_guard<std::mutex> guard(registry.mutex);
+        handler = registry.menuBarKeyHandler;
+    }
     return handler && handler(virtualKey, down);
 }
 
 }  // namespace
 
-void setMenuBarKeyHandler(MenuBarKeyHandler handler) { menuBarHandler.store(handler); }
+void setMenuBarKeyHandler(MenuBarKeyHandler handler) {
+    MenuRegistry& registry = menus();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    registry.menuBarKeyHandler = handler;
+}
 
 // Home ends every menu on the phone, whoever holds the key: the popup goes, and Home still goes
 // home.
 void menuPressObserver(UINT virtualKey) {
-    if (virtualKey == homeKey) PopupTracker::end();
+    if (virtualKey == VK_THOME) PopupTracker::end();
 }
 
 void installMenuKeySink() {

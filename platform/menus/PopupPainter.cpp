@@ -10,11 +10,7 @@ namespace platform {
 
 namespace {
 
-int scaled(int pixels) {
-    Device* device = Device::current();
-    int dpi = device ? device->config().dpi : 96;
-    return pixels * dpi / 96;
-}
+int scaled(int pixels) { return screenMetrics().scaled(pixels); }
 
 // Left to right: margin, check-mark slot, text, gap, arrow slot, margin.
 int margin() { return scaled(3); }

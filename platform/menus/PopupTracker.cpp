@@ -14,7 +14,6 @@
 #include "platform/menus/MenuApi.h"
 #include "platform/menus/MenuKeys.h"
 #include "platform/menus/PopupPainter.h"
-#include "platform/shell/ShellApi.h"
 #include "platform/windows/WindowApi.h"
 #include "platform/windows/WindowManager.h"
 
@@ -59,8 +58,8 @@ struct Level {
     }
 };
 
-int screenWidth() { return Device::current() ? Device::current()->config().screenWidth : 240; }
-int screenHeight() { return Device::current() ? Device::current()->config().screenHeight : 320; }
+int screenWidth() { return screenMetrics().width; }
+int screenHeight() { return screenMetrics().height; }
 
 LRESULT CALLBACK popupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -392,7 +391,7 @@ LRESULT CALLBACK popupProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         }
         case WM_ERASEBKGND: return 1;
         case WM_CANCELMODE: PopupTracker::end(); return 0;
-        case WM_MOUSEACTIVATE: return 3;  // MA_NOACTIVATE
+        case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
         default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 
 namespace platform {
 
@@ -21,7 +22,14 @@ public:
     bool rebootRequested() const { return rebootRequested_.load(); }
     void requestReboot() { rebootRequested_.store(true); }
 
+    // Told when what the screen shows changes with the power (the device wires the window system).
+    void setChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
+    void changed() {
+        if (changed_) changed_();
+    }
+
 private:
+    std::function<void()> changed_;
     std::atomic<int> backlight_{0};
     std::atomic<bool> poweredOff_{false};
     std::atomic<bool> rebootRequested_{false};

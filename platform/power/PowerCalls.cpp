@@ -5,7 +5,6 @@
 #include "platform/power/Power.h"
 #include "platform/power/PowerApi.h"
 #include "platform/text/WideText.h"
-#include "platform/windows/WindowManager.h"
 
 using namespace platform;
 
@@ -42,7 +41,7 @@ DWORD SetDevicePower(LPVOID device, DWORD flags, CEDEVICE_POWER_STATE state) {
     if (state < D0 || state > D4) return ERROR_INVALID_PARAMETER;
     running->power().setBacklight(int(state));
     running->log().event("backlight").number(int(state));
-    running->windows().screenChanged();
+    running->power().changed();
     return ERROR_SUCCESS;
 }
 

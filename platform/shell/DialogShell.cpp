@@ -1,7 +1,7 @@
 // The shell's help for dialogs: full-screen set-up, activation and the Back key.
 #include "platform/base/Errors.h"
-#include "platform/shell/ScreenLayout.h"
 #include "platform/shell/ShellApi.h"
+#include "platform/windows/ScreenLayout.h"
 
 BOOL SHInitDialog(PSHINITDLGINFO information) {
     if (!information || !IsWindow(information->hDlg)) {

@@ -12,8 +12,8 @@
 #include "platform/menus/MenuKeys.h"
 #include "platform/menus/PopupTracker.h"
 #include "platform/resources/ResourceApi.h"
-#include "platform/shell/ScreenLayout.h"
 #include "platform/shell/ShellApi.h"
+#include "platform/windows/ScreenLayout.h"
 #include "platform/windows/WindowApi.h"
 #include "platform/windows/WindowManager.h"
 
@@ -151,8 +151,7 @@ void press(HWND bar, int index) {
     if (!popup) return;
     RECT place;
     GetWindowRect(bar, &place);
-    Device* device = Device::current();
-    int screenWidth = device ? device->config().screenWidth : place.right;
+    int screenWidth = screenMetrics().width;
     // Above the button, at its side of the screen; the pick reaches the owner as WM_COMMAND.
     UINT flags = TPM_BOTTOMALIGN | (index == 0 ? TPM_LEFTALIGN : TPM_RIGHTALIGN);
     PopupTracker::track(popup, flags, index == 0 ? 0 : screenWidth, place.top, owner, MAKELPARAM(button.command, 0));
@@ -162,7 +161,7 @@ LRESULT CALLBACK barProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT: paintBar(bar); return 0;
         case WM_ERASEBKGND: return 1;
-        case WM_MOUSEACTIVATE: return 3;  // MA_NOACTIVATE
+        case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
         case kPressMessage: press(bar, int(wParam)); return 0;
         case SHCMBM_OVERRIDEKEY: {
             if (wParam != VK_TBACK) return FALSE;
@@ -291,9 +290,9 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* information) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
     }
-    Device* device = Device::current();
     int height = menuBarHeight();
-    int width = device->config().screenWidth, bottom = device->config().screenHeight;
+    ScreenMetrics screen = screenMetrics();
+    int width = screen.width, bottom = screen.height;
     HWND bar = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kMenuBarClass, nullptr, WS_POPUP, 0,
                                bottom - height, width, height, topLevelOf(information->hwndParent), nullptr,
                                information->hInstRes, nullptr);

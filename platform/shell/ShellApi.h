@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "platform/input/KeyCodes.h"
 #include "platform/windows/WindowApi.h"
 
 // SHInitDialog.
@@ -59,25 +60,6 @@ HWND SHFindMenuBar(HWND window);
 #define SHCMBM_OVERRIDEKEY (WM_USER + 403)
 #define SHMBOF_NODEFAULT 0x00000001
 #define SHMBOF_NOTIFY 0x00000002
-// The phone's own keys.
-#define VK_TSOFT1 0x70
-#define VK_TSOFT2 0x71
-#define VK_TTALK 0x72
-#define VK_TEND 0x73
-#define VK_TVOLUMEUP 0x75
-#define VK_TVOLUMEDOWN 0x76
-#define VK_TSTAR 0x77
-#define VK_TPOUND 0x78
-#define VK_TRECORD 0x79
-#define VK_THOME 0x5B
-#define VK_TFLIP 0x80
-#define VK_TPOWER 0x81
-#define VK_TBACK 0x1B
-#define VK_TACTION 0x0D
-#define VK_TUP 0x26
-#define VK_TDOWN 0x28
-#define VK_TLEFT 0x25
-#define VK_TRIGHT 0x27
 
 void SHSendBackToFocusWindow(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -11,7 +11,6 @@ namespace platform {
 
 namespace {
 
-constexpr DWORD errorNoAssociation = 1155;  // ERROR_NO_ASSOCIATION
 // A shortcut may point at a shortcut; a chain this long is a loop.
 constexpr int maxShortcutDepth = 8;
 // What the phone's shell record measures on the phone itself.
@@ -128,7 +127,7 @@ bool ShellExecute::prepareResolved(const std::u16string& path, std::u16string_vi
         return true;
     }
     *shellError = SE_ERR_NOASSOC;
-    SetLastError(errorNoAssociation);
+    SetLastError(ERROR_NO_ASSOCIATION);
     return false;
 }
 

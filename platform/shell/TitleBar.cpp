@@ -5,13 +5,14 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/KernelApi.h"
-#include "platform/shell/ScreenLayout.h"
+#include "platform/windows/ScreenLayout.h"
 #include "platform/windows/WindowManager.h"
 
 namespace platform {
 
 void drawTitleBar(HDC screen, Device& device) {
-    int width = device.config().screenWidth;
+    ScreenMetrics metrics = screenMetrics();
+    int width = metrics.width;
     RECT bar{0, 0, width, titleBarHeight()};
     HBRUSH background = CreateSolidBrush(RGB(0x10, 0x3C, 0x8C));
     FillRect(screen, &bar, background);
@@ -27,7 +28,7 @@ void drawTitleBar(HDC screen, Device& device) {
                          char16_t(u'0' + now.wMinute / 10), char16_t(u'0' + now.wMinute % 10), 0};
 
     LOGFONTW face{};
-    face.lfHeight = -12 * device.config().dpi / 96;
+    face.lfHeight = -metrics.scaled(12);
     face.lfWeight = 700;
     const char16_t name[] = u"宋体";
     for (size_t i = 0; i < sizeof name / sizeof name[0]; ++i) face.lfFaceName[i] = name[i];
@@ -37,7 +38,7 @@ void drawTitleBar(HDC screen, Device& device) {
     SetTextColor(screen, RGB(0xFF, 0xFF, 0xFF));
     RECT text{4, 0, width - 4, bar.bottom};
     DrawTextW(screen, clock, -1, &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-    text.right -= 40 * device.config().dpi / 96;
+    text.right -= metrics.scaled(40);
     DrawTextW(screen, title.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(screen, old);
     DeleteObject(font);

@@ -279,14 +279,6 @@ std::u16string formatWideList(const WCHAR* format, va_list args) {
     return out;
 }
 
-std::u16string formatWide(const WCHAR* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::u16string out = formatWideList(format, args);
-    va_end(args);
-    return out;
-}
-
 }  // namespace platform
 
 namespace {

@@ -110,6 +110,5 @@ std::u16string lowerCase(std::u16string_view text);
 
 // The formatter behind swprintf and fwprintf.
 std::u16string formatWideList(const WCHAR* format, va_list args);
-std::u16string formatWide(const WCHAR* format, ...);
 
 }  // namespace platform

@@ -100,7 +100,7 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         }
         case WM_MOUSEACTIVATE:
-            return 1;  // MA_ACTIVATE
+            return MA_ACTIVATE;
         default:
             return 0;
     }

@@ -81,7 +81,7 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
     }
     const DialogTemplate& dialog = *parsed;
     auto state = std::make_unique<DialogState>();
-    baseUnits(dialog, wm->device().config().dpi, state->baseUnitX, state->baseUnitY);
+    baseUnits(dialog, screenMetrics().dpi, state->baseUnitX, state->baseUnitY);
     int unitX = state->baseUnitX, unitY = state->baseUnitY;
     auto toX = [&](int dlu) { return dlu * unitX / 4; };
     auto toY = [&](int dlu) { return dlu * unitY / 8; };
@@ -425,7 +425,6 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect) {
 }
 
 LONG GetDialogBaseUnits() {
-    Device* device = Device::current();
-    int height = device ? (9 * device->config().dpi + 36) / 72 : 12;
+    int height = (9 * screenMetrics().dpi + 36) / 72;
     return MAKELONG((height + 1) / 2, height);
 }

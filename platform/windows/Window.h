@@ -1,6 +1,9 @@
-// A window as the window system keeps it. Fields are read and written under the kernel lock.
+// A window as the window system keeps it. Fields are read and written under the kernel lock, but
+// for what never changes after creation (handle, class, thread, process) and `destroyed`, which
+// WindowManager::find reads without it.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,7 +52,7 @@ struct Window {
     bool minimized = false;
     bool shownBefore = false;  // the first show, like a restore, tells the window its size again
     bool destroying = false;
-    bool destroyed = false;
+    std::atomic<bool> destroyed{false};
     bool needsPaint = false;
     bool needsErase = false;
     RECT invalid{};

@@ -7,6 +7,7 @@
 #include "platform/base/Errors.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/windows/ThreadQueue.h"
 #include "platform/windows/WindowManager.h"
 
 using namespace platform;
@@ -91,7 +92,7 @@ BOOL IsWindowVisible(HWND handle) {
     auto window = windowOf(handle);
     if (!window) return FALSE;
     std::lock_guard<std::mutex> guard(kernelLock());
-    return manager()->visibleOnScreen(*window) || (window->visible && window->minimized);
+    return manager()->visibleOnScreenLocked(*window) || (window->visible && window->minimized);
 }
 
 BOOL IsWindowEnabled(HWND handle) {
@@ -123,18 +124,8 @@ HWND GetParent(HWND handle) {
 }
 
 HWND SetParent(HWND child, HWND parent) {
-    auto window = windowOf(child);
-    auto newParent = parent ? windowOf(parent) : nullptr;
-    if (!window || (parent && !newParent) || window->isTopLevel()) return nullptr;
-    std::lock_guard<std::mutex> guard(kernelLock());
-    HWND old = window->parent;
-    if (auto oldParent = manager()->find(old)) {
-        auto& siblings = oldParent->children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), child), siblings.end());
-    }
-    window->parent = parent;
-    if (newParent) newParent->children.insert(newParent->children.begin(), child);
-    return old;
+    if (!windowOf(child) || (parent && !windowOf(parent))) return nullptr;
+    return manager()->setParent(child, parent);
 }
 
 HWND GetWindow(HWND handle, UINT relation) {
@@ -310,7 +301,7 @@ BOOL GetWindowRect(HWND handle, LPRECT rect) {
     auto window = windowOf(handle);
     if (!window || !rect) return FALSE;
     std::lock_guard<std::mutex> guard(kernelLock());
-    *rect = manager()->screenRect(*window);
+    *rect = manager()->screenRectLocked(*window);
     return TRUE;
 }
 
@@ -318,7 +309,7 @@ BOOL GetClientRect(HWND handle, LPRECT rect) {
     auto window = windowOf(handle);
     if (!window || !rect) return FALSE;
     std::lock_guard<std::mutex> guard(kernelLock());
-    *rect = manager()->clientRect(*window);
+    *rect = manager()->clientRectLocked(*window);
     return TRUE;
 }
 
@@ -326,7 +317,7 @@ BOOL ScreenToClient(HWND handle, LPPOINT point) {
     auto window = windowOf(handle);
     if (!window || !point) return FALSE;
     std::lock_guard<std::mutex> guard(kernelLock());
-    POINT origin = manager()->clientOrigin(*window);
+    POINT origin = manager()->clientOriginLocked(*window);
     point->x -= origin.x;
     point->y -= origin.y;
     return TRUE;
@@ -336,7 +327,7 @@ BOOL ClientToScreen(HWND handle, LPPOINT point) {
     auto window = windowOf(handle);
     if (!window || !point) return FALSE;
     std::lock_guard<std::mutex> guard(kernelLock());
-    POINT origin = manager()->clientOrigin(*window);
+    POINT origin = manager()->clientOriginLocked(*window);
     point->x += origin.x;
     point->y += origin.y;
     return TRUE;
@@ -348,13 +339,13 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
         auto window = windowOf(from);
         if (!window) return 0;
         std::lock_guard<std::mutex> guard(kernelLock());
-        fromOrigin = manager()->clientOrigin(*window);
+        fromOrigin = manager()->clientOriginLocked(*window);
     }
     if (to) {
         auto window = windowOf(to);
         if (!window) return 0;
         std::lock_guard<std::mutex> guard(kernelLock());
-        toOrigin = manager()->clientOrigin(*window);
+        toOrigin = manager()->clientOriginLocked(*window);
     }
     int dx = fromOrigin.x - toOrigin.x, dy = fromOrigin.y - toOrigin.y;
     for (UINT i = 0; points && i < count; ++i) {
@@ -423,8 +414,8 @@ HWND SetCapture(HWND handle) {
     Thread* self = Kernel::currentThread();
     if (!self || !windowOf(handle)) return nullptr;
     std::lock_guard<std::mutex> guard(kernelLock());
-    HWND old = self->capture;
-    self->capture = handle;
+    HWND old = queueOf(*self).capture;
+    queueOf(*self).capture = handle;
     return old;
 }
 
@@ -432,7 +423,7 @@ BOOL ReleaseCapture() {
     Thread* self = Kernel::currentThread();
     if (!self) return FALSE;
     std::lock_guard<std::mutex> guard(kernelLock());
-    self->capture = nullptr;
+    queueOf(*self).capture = nullptr;
     return TRUE;
 }
 
@@ -440,7 +431,7 @@ HWND GetCapture() {
     Thread* self = Kernel::currentThread();
     if (!self) return nullptr;
     std::lock_guard<std::mutex> guard(kernelLock());
-    return self->capture;
+    return queueOf(*self).capture;
 }
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -473,8 +464,8 @@ void PostQuitMessage(int exitCode) {
     Thread* self = Kernel::currentThread();
     if (!self) return;
     std::lock_guard<std::mutex> guard(kernelLock());
-    self->quitPosted = true;
-    self->quitCode = exitCode;
+    queueOf(*self).quitPosted = true;
+    queueOf(*self).quitCode = exitCode;
 }
 
 BOOL GetMessageW(LPMSG message, HWND window, UINT first, UINT last) {
@@ -527,12 +518,12 @@ DWORD GetMessagePos() { return 0; }
 
 LONG GetMessageTime() {
     Thread* self = Kernel::currentThread();
-    return self ? LONG(self->lastMessage.time) : 0;
+    return self ? LONG(queueOf(*self).lastMessage.time) : 0;
 }
 
 BOOL InSendMessage() {
     Thread* self = Kernel::currentThread();
-    return self && self->inSendDepth > 0;
+    return self && queueOf(*self).inSendDepth > 0;
 }
 
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure) {
@@ -565,7 +556,7 @@ BOOL UpdateWindow(HWND handle) {
     bool paint;
     {
         std::lock_guard<std::mutex> guard(kernelLock());
-        paint = window->needsPaint && manager()->visibleOnScreen(*window);
+        paint = window->needsPaint && manager()->visibleOnScreenLocked(*window);
     }
     if (paint) manager()->send(handle, WM_PAINT, 0, 0);
     return TRUE;

@@ -1,6 +1,6 @@
 // The window system: classes, the window tree and z-order, message delivery between threads,
-// activation, foreground and focus. All window state is kept under the kernel lock; window
-// procedures are always called without it.
+// activation, foreground and focus. All window state is kept under the kernel lock (the lock order
+// is in kernel/Kernel.h); window procedures are always called without it. find() needs no lock.
 #pragma once
 
 #include <functional>
@@ -21,6 +21,15 @@ class Device;
 class Kernel;
 class Thread;
 struct SentMessage;
+class ThreadQueue;
+
+// A WM_ACTIVATE to deliver once the kernel lock is released.
+struct ActivationNotice {
+    HWND window;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+using ActivationNotices = std::vector<ActivationNotice>;
 
 class WindowManager {
 public:
@@ -47,13 +56,15 @@ public:
     HWND findTopLevel(LPCWSTR className, LPCWSTR title);
     std::vector<HWND> topLevelWindows();  // front to back
     std::vector<HWND> childrenOf(HWND parent);
+    // Moves a child window under another parent (to the top of its children); returns the old one.
+    HWND setParent(HWND child, HWND parent);
 
     // --- Geometry ---
-    RECT screenRect(const Window& window);    // the window rectangle in screen coordinates (lock held)
-    RECT clientRect(const Window& window);    // client rectangle in its own coordinates (lock held)
-    POINT clientOrigin(const Window& window); // the client area's top left in screen coordinates (lock held)
+    RECT screenRectLocked(const Window& window);    // the window rectangle in screen coordinates (lock held)
+    RECT clientRectLocked(const Window& window);    // client rectangle in its own coordinates (lock held)
+    POINT clientOriginLocked(const Window& window); // the client area's top left in screen coordinates (lock held)
     bool move(HWND handle, int x, int y, int width, int height, bool repaint);
-    bool visibleOnScreen(const Window& window);  // it and every ancestor visible, not minimized (lock held)
+    bool visibleOnScreenLocked(const Window& window);  // it and every ancestor visible, not minimized (lock held)
 
     // --- Messages ---
     LRESULT send(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
@@ -92,6 +103,9 @@ public:
     // Called whenever what the screen shows may have changed.
     void setScreenChangedListener(std::function<void()> listener) { screenChanged_ = std::move(listener); }
     void screenChanged();
+    // Called, without the kernel lock, for each window once it is gone (what others keep for it
+    // can then go too).
+    void setWindowGoneListener(std::function<void(HWND)> listener) { windowGone_ = std::move(listener); }
 
     // The window that keyboard input reaches now: the focus window of the foreground thread.
     HWND keyboardTarget();
@@ -100,14 +114,17 @@ public:
     Device& device() { return device_; }
 
 private:
-    void processInbound(std::unique_lock<std::mutex>& lock, Thread& self);
-    void complete(SentMessage& sent);
+    // The window behind a handle, also while it is being destroyed; null for a stale handle.
+    std::shared_ptr<Window> lookup(HWND handle) const;
+    void processInboundLocked(std::unique_lock<std::mutex>& lock, Thread& self);
+    void completeLocked(SentMessage& sent);
     void unlinkLocked(Window& window);
+    void announceGone(const std::vector<std::shared_ptr<Window>>& windows);
     void destroyTree(const std::shared_ptr<Window>& window, std::vector<std::shared_ptr<Window>>& order);
-    HWND nextToActivate(HWND leaving);
+    HWND nextToActivateLocked(HWND leaving);
     void activateLocked(std::unique_lock<std::mutex>& lock, HWND handle, bool makeForeground,
-                        std::vector<std::pair<HWND, std::pair<WPARAM, LPARAM>>>& notices);
-    void deliverActivation(std::vector<std::pair<HWND, std::pair<WPARAM, LPARAM>>>& notices);
+                        ActivationNotices& notices);
+    void deliverActivation(ActivationNotices& notices);
     void logShow(const Window& window, int command);
     void invalidateTreeLocked(Window& window);
     void raiseLocked(HWND handle);
@@ -122,6 +139,7 @@ private:
     HWND foreground_ = nullptr;
     ATOM nextAtom_ = 0xC000;
     std::function<void()> screenChanged_;
+    std::function<void(HWND)> windowGone_;
 };
 
 }  // namespace platform

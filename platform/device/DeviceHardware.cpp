@@ -1,12 +1,9 @@
 // The hardware side of the device's keys and screen.
 #include "platform/gdi/PngWriter.h"
 #include "platform/gdi/Surface.h"
-#include "platform/windows/Compositor.h"
 #include "platform/input/Input.h"
 #include "platform/kernel/Device.h"
-#include "platform/kernel/Kernel.h"
-#include "platform/power/Power.h"
-#include "platform/windows/WindowManager.h"
+#include "platform/screen/Compositor.h"
 
 namespace platform {
 

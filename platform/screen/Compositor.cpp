@@ -1,4 +1,4 @@
-#include "platform/windows/Compositor.h"
+#include "platform/screen/Compositor.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,8 +14,8 @@
 namespace platform {
 
 std::shared_ptr<Surface> composeScreen(Device& device) {
-    const DeviceConfig& config = device.config();
-    auto screen = Surface::create(config.screenWidth, config.screenHeight, 0);
+    ScreenMetrics metrics = screenMetrics();
+    auto screen = Surface::create(metrics.width, metrics.height, 0);
     if (!screen) return nullptr;
     for (auto& [rect, picture] : device.windows().visibleSurfaces()) {
         int left = std::max<LONG>(0, rect.left), top = std::max<LONG>(0, rect.top);

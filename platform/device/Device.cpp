@@ -1,3 +1,5 @@
+// The device as the composition root: it makes every subsystem at boot, wires the few things one
+// tells another, and takes them down again at shutdown.
 #include "platform/kernel/Device.h"
 
 #include <algorithm>
@@ -5,18 +7,18 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/clipboard/Clipboard.h"
+#include "platform/device/SystemClasses.h"
 #include "platform/files/FileFaults.h"
 #include "platform/files/FileSystem.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/menus/Menu.h"
-#include "platform/windows/Painting.h"
-#include "platform/clipboard/Clipboard.h"
 #include "platform/input/Input.h"
-#include "platform/power/Power.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/menus/Menu.h"
+#include "platform/power/Power.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/WideText.h"
-#include "platform/windows/SystemClasses.h"
+#include "platform/windows/ThreadQueue.h"
 #include "platform/windows/WindowManager.h"
 
 namespace platform {
@@ -28,6 +30,18 @@ std::atomic<Device*> runningDevice{nullptr};
 Device::Device(DeviceConfig config) : config_(std::move(config)), fileFaults_(std::make_unique<FileFaults>()) {}
 
 Device::~Device() { shutdown(); }
+
+void Device::wire() {
+    // Each thread carries the window system's queue, made with it.
+    kernel_->makeThreadAttachment = [] { return std::make_unique<ThreadQueue>(); };
+    kernel_->onThreadEnd = [this](Thread& thread) { windows_->destroyThreadWindows(thread); };
+    // What input keeps for a window (its hot keys) goes with the window.
+    windows_->setWindowGoneListener([this](HWND window) { input_->dropWindow(window); });
+    // GetDC(window) draws on the window's part of its top-level surface.
+    gdi_->setWindowDCProvider([this](HWND window) { return windows_->windowContext(window, false); });
+    // A backlight change changes what the screen shows.
+    power_->setChangeListener([this] { windows_->screenChanged(); });
+}
 
 Device* Device::current() { return runningDevice.load(); }
 
@@ -67,15 +81,16 @@ bool Device::boot(std::string* error) {
         runningDevice.store(nullptr);
         return false;
     }
+    gdi_ = std::make_unique<Gdi>();
+    menus_ = std::make_unique<MenuRegistry>();
     kernel_ = std::make_unique<Kernel>(*this);
     windows_ = std::make_unique<WindowManager>(*this);
     input_ = std::make_unique<Input>(*this);
     power_ = std::make_unique<Power>();
     clipboard_ = std::make_unique<Clipboard>();
-    kernel_->onThreadEnd = [this](Thread& thread) { windows_->destroyThreadWindows(thread); };
+    wire();
     log_.setTickSource([this] { return tickCount(); });
     registerSystemClasses(*windows_);
-    installWindowPainting();
     running_ = true;
     if (config_.realTimeClock) {
         stopTicker_.store(false);
@@ -125,9 +140,8 @@ void Device::shutdown() {
     kernel_.reset();
     registry_.reset();
     files_.reset();
-    resetMenus();
-    resetGdi();
-    if (shutdownHook_) shutdownHook_();
+    menus_.reset();
+    gdi_.reset();
     runningDevice.store(nullptr);
 }
 

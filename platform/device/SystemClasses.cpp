@@ -1,6 +1,7 @@
-#include "platform/windows/SystemClasses.h"
+#include "platform/device/SystemClasses.h"
 
 #include "platform/controls/Controls.h"
+#include "platform/gdi/GdiApi.h"
 #include "platform/windows/DialogApi.h"
 #include "platform/windows/WindowManager.h"
 
@@ -17,7 +18,7 @@ void registerSystemClasses(WindowManager& windows) {
     dialog.lpfnWndProc = dialogClassProcedure;
     dialog.cbWndExtra = DLGWINDOWEXTRA;
     dialog.lpszClassName = DIALOG_CLASS_NAME;
-    dialog.hbrBackground = reinterpret_cast<HBRUSH>(uintptr_t(5 + 1));  // the window colour
+    dialog.hbrBackground = reinterpret_cast<HBRUSH>(uintptr_t(COLOR_WINDOW + 1));
     windows.registerClass(dialog, true);
     for (const ControlClass& control : controlClasses()) {
         WNDCLASSW description{};
