@@ -2,8 +2,10 @@
 
 #include "platform/controls/ButtonControl.h"
 #include "platform/controls/EditControl.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/StaticControl.h"
 #include "platform/controls/TreeView.h"
+#include "platform/controls/UpDown.h"
 
 namespace platform {
 
@@ -13,6 +15,8 @@ const std::vector<ControlClass>& controlClasses() {
         {u"Button", buttonControlProcedure, CS_DBLCLKS, int(sizeof(LONG_PTR))},
         {u"Edit", editControlProcedure, 0, int(sizeof(LONG_PTR))},
         {u"SysTreeView32", treeViewProcedure, CS_DBLCLKS, int(sizeof(LONG_PTR))},
+        {u"ListBox", listBoxProcedure, CS_DBLCLKS, int(sizeof(LONG_PTR))},
+        {u"msctls_updown32", upDownProcedure, 0, int(sizeof(LONG_PTR))},
     };
     return classes;
 }
