@@ -198,3 +198,20 @@ TEST(SpinBox, InADialogUpAndDownGoToTheNextControl) {
         EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
     });
 }
+
+// GWL_USERDATA is the program's: a program that keeps its own value there on both controls
+// still has a working spin box, and finds its value unchanged.
+TEST(SpinBox, TheProgramsUserDataIsLeftAlone) {
+    TestDevice phone;
+    phone.run([] {
+        ListHost host(spinList, {u"a", u"b"}, 18, ListHost::SpinStyle | UDS_WRAP);
+        SetWindowLongW(host.list, GWL_USERDATA, 0x5A5A);
+        SetWindowLongW(host.spin, GWL_USERDATA, 0x6B6B);
+        SendMessageW(host.list, LB_SETCURSEL, 1, 0);
+        host.key(VK_RIGHT);
+        EXPECT_EQ(host.selection(), 0);
+        EXPECT_EQ(SendMessageW(host.list, LB_GETCOUNT, 0, 0), 2);
+        EXPECT_EQ(GetWindowLongW(host.list, GWL_USERDATA), 0x5A5A);
+        EXPECT_EQ(GetWindowLongW(host.spin, GWL_USERDATA), 0x6B6B);
+    });
+}
