@@ -156,8 +156,9 @@ void UpDownControl::step(int delta) {
     }
     setPosition(to);
     // The phone's spin box tells the parent as the list box would of a selection the user made.
-    if (isListBox(buddy_) && (GetWindowLongW(buddy_, GWL_STYLE) & LBS_NOTIFY) && parent)
-        SendMessageW(parent, WM_COMMAND, MAKEWPARAM(WORD(GetWindowLongW(buddy_, GWL_ID)), WORD(LBN_SELCHANGE)),
+    HWND listParent = isListBox(buddy_) ? GetParent(buddy_) : nullptr;
+    if (listParent && (GetWindowLongW(buddy_, GWL_STYLE) & LBS_NOTIFY))
+        SendMessageW(listParent, WM_COMMAND, MAKEWPARAM(WORD(GetWindowLongW(buddy_, GWL_ID)), WORD(LBN_SELCHANGE)),
                      reinterpret_cast<LPARAM>(buddy_));
 }
 
