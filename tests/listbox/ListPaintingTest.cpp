@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/DialogTemplate.h"
 #include "platform/gdi/Surface.h"
@@ -51,7 +52,13 @@ public:
         SendMessageW(runner, runOnProgram, 0, reinterpret_cast<LPARAM>(&body));
         phone.device().waitIdle();
     }
-    COLORREF pixel(int x, int y) { return platform::colourFromPixel(phone.device().screen()->pixel(x, y)); }
+    std::vector<COLORREF> pixels(RECT area) {
+        auto screen = phone.device().screen();
+        std::vector<COLORREF> out;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) out.push_back(platform::colourFromPixel(screen->pixel(x, y)));
+        return out;
+    }
     // How many pixels of `area` (screen coordinates) have this colour.
     int count(RECT area, COLORREF colour) {
         auto screen = phone.device().screen();
@@ -196,13 +203,12 @@ TEST(ListPainting, TheSpinBoxMarksItsEntryWhenFocusedAndDrawsArrowsAtBothSides) 
     EXPECT_GT(program.count(list, sys(COLOR_HIGHLIGHT)), (list.right - list.left) * (list.bottom - list.top) / 2)
         << "marked with the focus";
     EXPECT_GT(program.count(list, sys(COLOR_HIGHLIGHTTEXT)), 10);
-    // A step shows the next entry.
-    RECT before = program.inkBox(list, sys(COLOR_HIGHLIGHTTEXT));
+    // A step shows the next entry ("ocean" and "paper" are as wide, so look at every pixel).
+    std::vector<COLORREF> before = program.pixels(list);
     program.call([&] { host->key(VK_RIGHT); });
-    RECT after = program.inkBox(list, sys(COLOR_HIGHLIGHTTEXT));
     EXPECT_EQ(SendMessageW(host->list, LB_GETCURSEL, 0, 0), 1);
-    EXPECT_TRUE(before.left != after.left || before.right != after.right || before.top != after.top ||
-                program.count(list, sys(COLOR_HIGHLIGHTTEXT)) > 0);
+    EXPECT_NE(program.pixels(list), before);
+    EXPECT_GT(program.count(list, sys(COLOR_HIGHLIGHTTEXT)), 10);
     program.call([&] { delete host; });
 }
 
