@@ -190,7 +190,8 @@ void ListBoxControl::fitIntegralHeight() {
     if (fitted == height) return;
     RECT frame{};
     GetWindowRect(window_, &frame);
-    SetWindowPos(window_, nullptr, 0, 0, int(frame.right - frame.left), int(frame.bottom - frame.top) - (height - fitted),
+    int frameHeight = int(frame.bottom - frame.top) - (height - fitted);
+    SetWindowPos(window_, nullptr, 0, 0, int(frame.right - frame.left), frameHeight,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -204,9 +205,10 @@ void ListBoxControl::paint() {
     RECT client{};
     GetClientRect(window_, &client);
     HWND parent = GetParent(window_);
-    auto brush = reinterpret_cast<HBRUSH>(
-        parent ? SendMessageW(parent, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window_))
-               : 0);
+    HBRUSH brush = nullptr;
+    if (parent)
+        brush = reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
+                                                      reinterpret_cast<LPARAM>(window_)));
     if (!brush) {
         brush = GetSysColorBrush(COLOR_WINDOW);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));

@@ -25,12 +25,13 @@ void paintArrow(HDC dc, const RECT& area, Arrow towards, HBRUSH brush) {
     for (int step = 0; step < depth; ++step) {
         // `step` 0 is the point, `depth - 1` the base.
         int half = step;
+        int near = depth / 2 - step;  // the column (or row) of this step, from the centre
         RECT line{};
         switch (towards) {
-            case Arrow::Left: line = {cx - depth / 2 + step, cy - half, cx - depth / 2 + step + 1, cy + half + 1}; break;
-            case Arrow::Right: line = {cx + depth / 2 - step, cy - half, cx + depth / 2 - step + 1, cy + half + 1}; break;
-            case Arrow::Up: line = {cx - half, cy - depth / 2 + step, cx + half + 1, cy - depth / 2 + step + 1}; break;
-            case Arrow::Down: line = {cx - half, cy + depth / 2 - step, cx + half + 1, cy + depth / 2 - step + 1}; break;
+            case Arrow::Left: line = {cx - near, cy - half, cx - near + 1, cy + half + 1}; break;
+            case Arrow::Right: line = {cx + near, cy - half, cx + near + 1, cy + half + 1}; break;
+            case Arrow::Up: line = {cx - half, cy - near, cx + half + 1, cy - near + 1}; break;
+            case Arrow::Down: line = {cx - half, cy + near, cx + half + 1, cy + near + 1}; break;
         }
         FillRect(dc, &line, brush);
     }

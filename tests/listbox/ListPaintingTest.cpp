@@ -160,7 +160,8 @@ TEST(ListPainting, EntriesInTheGivenFontAndTheSelectionInTheSelectionColours) {
     EXPECT_GE(largeRow, 24);
     EXPECT_GT(largeRow, systemRow);
     RECT ink = program.inkBox(rowOf(host->list, 0), sys(COLOR_WINDOW), true);
-    EXPECT_GT(ink.right - ink.left, (systemInk.right - systemInk.left) * 3 / 2) << "the text is drawn in the large font";
+    EXPECT_GT(ink.right - ink.left, (systemInk.right - systemInk.left) * 3 / 2)
+        << "the text is drawn in the large font";
     EXPECT_GT(ink.bottom - ink.top, systemInk.bottom - systemInk.top);
     program.call([&] {
         delete host;
@@ -195,7 +196,9 @@ TEST(ListPainting, TheSpinBoxMarksItsEntryWhenFocusedAndDrawsArrowsAtBothSides) 
     EXPECT_GE(leftArrow.bottom - leftArrow.top, 5) << "a left arrow";
     EXPECT_GE(rightArrow.bottom - rightArrow.top, 5) << "a right arrow";
     // The left arrow points left: its widest column is its rightmost, and the other way round.
-    auto columnHeight = [&](int x) { return program.count(RECT{x, spin.top, x + 1, spin.bottom}, sys(COLOR_WINDOWTEXT)); };
+    auto columnHeight = [&](int x) {
+        return program.count(RECT{x, spin.top, x + 1, spin.bottom}, sys(COLOR_WINDOWTEXT));
+    };
     EXPECT_GT(columnHeight(leftArrow.right - 1), columnHeight(leftArrow.left));
     EXPECT_GT(columnHeight(rightArrow.left), columnHeight(rightArrow.right - 1));
 
@@ -269,8 +272,9 @@ TEST(ListPainting, TheProgramsDialogsWithSpinBoxesCreateAndShow) {
             EXPECT_EQ(spinFrame.left, listFrame.right) << c.dialog;
             RECT listArea = onScreen(list), spinArea = onScreen(upDown);
             EXPECT_GT(program.count(spinArea, sys(COLOR_WINDOWTEXT)), 6) << c.dialog << ": the arrows show";
-            EXPECT_GT(program.count(listArea, sys(COLOR_WINDOWTEXT)) + program.count(listArea, sys(COLOR_HIGHLIGHTTEXT)),
-                      20)
+            int text =
+                program.count(listArea, sys(COLOR_WINDOWTEXT)) + program.count(listArea, sys(COLOR_HIGHLIGHTTEXT));
+            EXPECT_GT(text, 20)
                 << c.dialog << ": the choice shows";
         }
         if (const char* folder = std::getenv("POMODAN_SCREENSHOTS"); folder && c.dialog == IDD_OPTIONS) {
