@@ -15,6 +15,7 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/controls/CommCtrl.h"
 #include "platform/controls/EditControl.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/ButtonControl.h"
 #include "platform/controls/StaticControl.h"
 #include "platform/clipboard/ClipboardApi.h"

@@ -156,7 +156,8 @@ void paint(HWND window) {
         brush = GetSysColorBrush(isPush(kind) ? COLOR_BTNFACE : COLOR_STATIC);
         SetTextColor(dc, GetSysColor(isPush(kind) ? COLOR_BTNTEXT : COLOR_STATICTEXT));
     }
-    FillRect(dc, &client, brush);
+    // A group box leaves its inside alone: the controls it frames lie under it.
+    if (kind != BS_GROUPBOX) FillRect(dc, &client, brush);
     COLORREF textColour = enabled ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
 
     auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));

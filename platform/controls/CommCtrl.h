@@ -491,3 +491,45 @@ inline BOOL ListView_GetItemRect(HWND window, int index, RECT* rect, int part) {
     rect->left = part;
     return (BOOL)SendMessageW(window, LVM_GETITEMRECT, (WPARAM)index, (LPARAM)rect);
 }
+// The up-down control ("msctls_updown32"); on the phone, with UDS_HORZ beside a one-line list
+// box, the spin box.
+
+#define UPDOWN_CLASSW u"msctls_updown32"
+#define UPDOWN_CLASS UPDOWN_CLASSW
+
+// Styles.
+#define UDS_WRAP 0x0001
+#define UDS_SETBUDDYINT 0x0002
+#define UDS_ALIGNRIGHT 0x0004
+#define UDS_ALIGNLEFT 0x0008
+#define UDS_AUTOBUDDY 0x0010
+#define UDS_ARROWKEYS 0x0020
+#define UDS_HORZ 0x0040
+#define UDS_NOTHOUSANDS 0x0080
+#define UDS_EXPANDABLE 0x0200
+
+#define UD_MAXVAL 0x7FFF
+#define UD_MINVAL (-UD_MAXVAL)
+
+// Messages.
+#define UDM_SETRANGE (WM_USER + 101)
+#define UDM_GETRANGE (WM_USER + 102)
+#define UDM_SETPOS (WM_USER + 103)
+#define UDM_GETPOS (WM_USER + 104)
+#define UDM_SETBUDDY (WM_USER + 105)
+#define UDM_GETBUDDY (WM_USER + 106)
+#define UDM_SETRANGE32 (WM_USER + 111)
+#define UDM_GETRANGE32 (WM_USER + 112)
+#define UDM_SETPOS32 (WM_USER + 113)
+#define UDM_GETPOS32 (WM_USER + 114)
+
+// Notifications, sent to the parent window as WM_NOTIFY with an NMUPDOWN; a non-zero answer to
+// UDN_DELTAPOS refuses the step.
+#define UDN_FIRST (0U - 721U)
+#define UDN_DELTAPOS (UDN_FIRST - 1)
+
+typedef struct _NM_UPDOWN {
+    NMHDR hdr;
+    int iPos;    // the position before the step
+    int iDelta;  // the step: +1 for Right (or Up), -1 for Left (or Down), also when it wraps
+} NMUPDOWN, *LPNMUPDOWN;

@@ -2,9 +2,11 @@
 
 #include "platform/controls/ButtonControl.h"
 #include "platform/controls/EditControl.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/StaticControl.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/TreeView.h"
+#include "platform/controls/UpDown.h"
 
 namespace platform {
 
@@ -15,6 +17,8 @@ const std::vector<ControlClass>& controlClasses() {
         {u"Edit", editControlProcedure, 0, int(sizeof(LONG_PTR))},
         {u"SysTreeView32", treeViewProcedure, CS_DBLCLKS, int(sizeof(LONG_PTR))},
         {u"SysListView32", listViewProcedure, CS_DBLCLKS, kListViewExtra},
+        {u"ListBox", listBoxProcedure, CS_DBLCLKS, int(sizeof(LONG_PTR))},
+        {u"msctls_updown32", upDownProcedure, 0, int(sizeof(LONG_PTR))},
     };
     return classes;
 }

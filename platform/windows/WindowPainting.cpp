@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiRuntime.h"
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/Kernel.h"

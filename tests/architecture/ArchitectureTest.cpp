@@ -170,16 +170,15 @@ TEST(SourceLength, NamesEveryFileAboveTheLimitWithItsCount) {
               (std::vector<std::pair<std::string, std::size_t>>{{"app/Long.cpp", 801}}));
 }
 
-// The real tree. Disabled until the folders are rearranged into floors; run with
-// --gtest_also_run_disabled_tests to see what is left.
-TEST(Architecture, DISABLED_NoIncludeCycleBetweenFolders) {
+// The real tree.
+TEST(Architecture, NoIncludeCycleBetweenFolders) {
     IncludeGraph graph(sourceRoot());
     ASSERT_FALSE(graph.sources().empty()) << "no sources at " << sourceRoot();
     auto cycles = graph.cycles();
     EXPECT_TRUE(cycles.empty()) << cycles.size() << " include cycles between folders:" << graph.describe(cycles);
 }
 
-TEST(Architecture, DISABLED_NoProductSourceAbove800Lines) {
+TEST(Architecture, NoProductSourceAbove800Lines) {
     auto tooLong = architecture::longSources(sourceRoot(), 800);
     std::string list;
     for (const auto& [file, lines] : tooLong) list += "\n  " + file + ": " + std::to_string(lines) + " lines";

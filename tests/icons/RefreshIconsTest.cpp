@@ -122,14 +122,12 @@ TEST_F(RefreshIconsTest, WorkerRefreshRunsBesideDeletions) {
 
         struct Work {
             HWND window;
-            LONG done = 0;
         } work{refresher.window()};
         HANDLE worker = CreateThread(
             nullptr, 0,
             [](LPVOID parameter) -> DWORD {
                 auto* w = static_cast<Work*>(parameter);
                 refreshIconsThrough(w->window, Right);
-                InterlockedExchange(&w->done, 1);
                 return 0;
             },
             &work, 0, nullptr);
@@ -137,7 +135,8 @@ TEST_F(RefreshIconsTest, WorkerRefreshRunsBesideDeletions) {
         size_t next = 0;
         std::vector<bool> deleted(nodes.size(), false);
         MSG message;
-        while (InterlockedExchange(&work.done, work.done) == 0) {
+        // Until the worker has ended (a wait on the thread, which orders its writes before ours).
+        while (WaitForSingleObject(worker, 0) == WAIT_TIMEOUT) {
             PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // serves the worker's steps
             if (next < nodes.size()) {
                 TreeView_DeleteItem(host.tree, nodes[next]);

@@ -11,7 +11,7 @@
 
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/Device.h"
-#include "platform/shell/ScreenLayout.h"
+#include "platform/windows/ScreenLayout.h"
 #include "tests/listview/ListHost.h"
 
 using list_testing::ListHost;
