@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/gdi/GdiApi.h"
+#include "platform/gdi/ResourcePictures.h"
+#include "platform/kernel/KernelApi.h"
 
 namespace platform {
 
@@ -106,6 +108,31 @@ void paint(HWND window) {
 LRESULT CALLBACK staticControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_GETDLGCODE: return DLGC_STATIC;
+        case WM_CREATE: {
+            // A picture static made from a template loads its picture by number and takes its
+            // size, as the phone's does.
+            auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+            DWORD kind = kindOf(window);
+            if (!create || !create->lpszName || IS_INTRESOURCE(create->lpszName) || create->lpszName[0] != 0xFFFF ||
+                (kind != SS_ICON && kind != SS_BITMAP))
+                return 0;
+            LPCWSTR number = MAKEINTRESOURCE(create->lpszName[1]);
+            HANDLE picture = kind == SS_ICON ? static_cast<HANDLE>(LoadIconW(create->hInstance, number))
+                                             : static_cast<HANDLE>(LoadBitmapW(create->hInstance, number));
+            if (!picture) return 0;
+            setImage(window, kind == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP, picture);
+            int width = 0, height = 0;
+            if (kind == SS_ICON) {
+                width = GetSystemMetrics(SM_CXICON);
+                height = GetSystemMetrics(SM_CYICON);
+            } else if (BITMAP bitmap{}; GetObjectW(picture, sizeof bitmap, &bitmap)) {
+                width = bitmap.bmWidth;
+                height = bitmap.bmHeight;
+            }
+            if (width > 0 && height > 0 && !(GetWindowLongW(window, GWL_STYLE) & SS_CENTERIMAGE))
+                SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
         case WM_PAINT:
             paint(window);
             return 0;

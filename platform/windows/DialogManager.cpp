@@ -8,6 +8,7 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/resources/DialogTemplate.h"
 #include "platform/resources/ResourceCache.h"
+#include "platform/controls/EditControl.h"
 #include "platform/windows/DialogApi.h"
 #include "platform/windows/WindowManager.h"
 
@@ -51,8 +52,16 @@ HWND firstTabStop(HWND dialog) {
         std::lock_guard<std::mutex> guard(kernelLock());
         if ((window->style & WS_TABSTOP) && window->visible && !(window->style & WS_DISABLED)) return child;
     }
-    auto children = wm->childrenOf(dialog);
-    return children.empty() ? nullptr : children.front();
+    // Without a control that takes the focus the dialog keeps the keyboard itself.
+    return nullptr;
+}
+
+// The dialog manager's focus move: an edit it moves to has its whole text selected, so typing
+// replaces it and Back erases it, as on the phone.
+void focusControl(HWND control) {
+    SetFocus(control);
+    if (control && (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+        SendMessageW(control, EM_SETSEL, 0, -1);
 }
 
 void restoreFocus(HWND dialog) {
@@ -60,8 +69,11 @@ void restoreFocus(HWND dialog) {
     auto window = wm->find(dialog);
     if (!window || !window->dialog) return;
     HWND target = window->dialog->savedFocus;
-    if (!target || !wm->find(target) || !IsChild(dialog, target)) target = firstTabStop(dialog);
-    SetFocus(target ? target : dialog);
+    bool saved = target && wm->find(target) && IsChild(dialog, target);
+    if (!saved) target = firstTabStop(dialog);
+    if (!target) SetFocus(dialog);
+    else if (saved) SetFocus(target);
+    else focusControl(target);
 }
 
 }  // namespace
@@ -111,6 +123,8 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
             itemClass = standard;
         }
         std::u16string title = item.title;
+        // A picture static names its picture by number, as the template holds it.
+        if (item.titleOrdinal) title = std::u16string{char16_t(0xFFFF), char16_t(item.titleOrdinal)};
         const void* creationData = item.creationData.empty() ? nullptr : item.creationData.data();
         HWND control = wm->create(item.exStyle, itemClass.c_str(), title.c_str(), item.style | WS_CHILD, toX(item.x),
                                   toY(item.y), toX(item.cx), toY(item.cy), handle,
@@ -129,6 +143,9 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
         std::lock_guard<std::mutex> guard(kernelLock());
         if (setFocus && focus) window->dialog->savedFocus = focus;
     }
+    // The first field starts with its text selected, as a focus move of the dialog manager leaves it.
+    if (setFocus && focus && (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+        SendMessageW(focus, EM_SETSEL, 0, -1);
     if (style & WS_VISIBLE) {
         bool ended;
         {
@@ -384,16 +401,20 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG message) {
         LRESULT code = SendMessageW(message->hwnd, WM_GETDLGCODE, message->wParam, reinterpret_cast<LPARAM>(message));
         if (!(code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))) {
             switch (message->wParam) {
+                // Without a control to move to, the key stays with the focus window (a dialog
+                // that keeps the keyboard itself sees it).
                 case 0x09: {  // Tab
                     HWND next = GetNextDlgTabItem(dialog, GetFocus(), FALSE);
-                    if (next) SetFocus(next);
+                    if (!next) break;
+                    focusControl(next);
                     return TRUE;
                 }
                 case 0x26:    // Up
                 case 0x28:    // Down
                     if (!(code & DLGC_WANTARROWS)) {
                         HWND next = GetNextDlgTabItem(dialog, GetFocus(), message->wParam == 0x26);
-                        if (next) SetFocus(next);
+                        if (!next) break;
+                        focusControl(next);
                         return TRUE;
                     }
                     break;
