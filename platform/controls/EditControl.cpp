@@ -233,6 +233,8 @@ void EditControl::paint() {
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     }
     FillRect(dc, &client, brush);
+    // A bordered field shows its box, so an empty one can be seen among the labels.
+    if (style() & WS_BORDER) FrameRect(dc, &client, GetSysColorBrush(COLOR_GRAYTEXT));
     COLORREF normal = GetTextColor(dc);
     auto font = reinterpret_cast<HFONT>(SendMessageW(window_, WM_GETFONT, 0, 0));
     HGDIOBJ previousFont = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));

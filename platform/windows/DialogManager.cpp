@@ -204,9 +204,14 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
         std::lock_guard<std::mutex> guard(kernelLock());
         result = window->dialog ? window->dialog->result : 0;
     }
+    // The owner is enabled and activated while the dialog still holds the foreground, so the
+    // activation and the keys go back to it and not to whatever window lies below.
     if (ownerWasEnabled) EnableWindow(owner, TRUE);
+    if (owner && wm->find(owner) && IsWindowVisible(owner)) {
+        if (GetForegroundWindow() == handle) SetForegroundWindow(owner);
+        SetActiveWindow(owner);
+    }
     if (wm->find(handle)) DestroyWindow(handle);
-    if (owner && wm->find(owner) && IsWindowVisible(owner)) SetActiveWindow(owner);
     if (quit) PostQuitMessage(quitCode);
     return result;
 }
@@ -225,10 +230,8 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
         window->dialog->result = result;
         modal = window->dialog->modal;
     }
-    if (modal) {
-        if (IsWindowVisible(dialog)) ShowWindow(dialog, SW_HIDE);
-        wm->post(dialog, WM_NULL, 0, 0);  // wakes the modal loop
-    }
+    // The modal loop hides and destroys the dialog once its owner has the activation back.
+    if (modal) wm->post(dialog, WM_NULL, 0, 0);  // wakes the modal loop
     return TRUE;
 }
 
