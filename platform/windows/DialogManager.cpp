@@ -9,6 +9,7 @@
 #include "platform/resources/DialogTemplate.h"
 #include "platform/resources/ResourceCache.h"
 #include "platform/controls/EditControl.h"
+#include "platform/gdi/GdiApi.h"
 #include "platform/windows/DialogApi.h"
 #include "platform/windows/WindowManager.h"
 
@@ -111,6 +112,25 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
         window->dialog->procedure = procedure;
     }
 
+    // The template's font, made once for the dialog and handed to it and to every control.
+    HFONT font = nullptr;
+    if (dialog.hasFont) {
+        LOGFONTW face{};
+        face.lfHeight = -unitY;
+        face.lfWeight = dialog.weight ? dialog.weight : FW_NORMAL;
+        face.lfItalic = dialog.italic ? TRUE : FALSE;
+        size_t length = std::min<size_t>(dialog.faceName.size(), LF_FACESIZE - 1);
+        std::copy_n(dialog.faceName.begin(), length, face.lfFaceName);
+        font = CreateFontIndirectW(&face);
+        if (font) {
+            {
+                std::lock_guard<std::mutex> guard(kernelLock());
+                window->dialog->font = font;
+            }
+            SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        }
+    }
+
     for (const DialogItemTemplate& item : dialog.items) {
         std::u16string itemClass = item.className;
         if (itemClass.empty()) {
@@ -134,6 +154,7 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
             DestroyWindow(handle);
             return nullptr;
         }
+        if (font) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
 
     HWND focus = firstTabStop(handle);
@@ -288,6 +309,16 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_GETDLGCODE:
             return 0;
+        case WM_NCDESTROY: {
+            // The template's font goes with the dialog; its controls are gone by now.
+            HFONT font = nullptr;
+            {
+                std::lock_guard<std::mutex> guard(kernelLock());
+                if (window->dialog) std::swap(font, window->dialog->font);
+            }
+            if (font) DeleteObject(font);
+            return DefWindowProcW(dialog, message, wParam, lParam);
+        }
         default:
             return DefWindowProcW(dialog, message, wParam, lParam);
     }

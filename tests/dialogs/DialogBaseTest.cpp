@@ -133,6 +133,10 @@ TEST_F(Frame, CurrentDialogFollowsTheChainOfOpenDialogs) {
     HWND innerWindow = FindWindowW(u"Dialog", u"请输入短信号码");
     ASSERT_NE(innerWindow, nullptr);
     EXPECT_EQ(current(), innerWindow);
+    // The template's font reaches the dialog and each of its controls.
+    LRESULT font = SendMessageW(innerWindow, WM_GETFONT, 0, 0);
+    EXPECT_NE(font, 0);
+    for (int id : {1049, 1028}) EXPECT_EQ(SendMessageW(GetDlgItem(innerWindow, id), WM_GETFONT, 0, 0), font) << id;
     send(innerWindow, 2);
     EXPECT_EQ(outer->innerResult.load(), 2);
     EXPECT_EQ(current(), outerWindow) << "back to the dialog below";
