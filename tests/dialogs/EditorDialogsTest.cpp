@@ -183,6 +183,52 @@ TEST_F(EditorDialogs, EditingARootChangesOnlyItsCaptionAndKeepsItsPicture) {
     EXPECT_EQ(imageOf(rightRoot), 3);
 }
 
+TEST_F(EditorDialogs, AToolEntryShowsOnlyItsCaptionAndKeepsItsTarget) {
+    ASSERT_TRUE(TreeView_SelectItem(view, shortcut));
+    command(IDM_INSERT_SHIFT);
+    HTREEITEM tool = TreeView_GetPrevSibling(view, shortcut);
+    ASSERT_NE(tool, nullptr);
+    ASSERT_TRUE(TreeView_SelectItem(view, tool));
+    command(IDM_EDIT);
+    HWND edit = dialog(u"添加快捷方式");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(isVisible(GetDlgItem(edit, 1001)));
+    for (int hidden : {1002, 1003, 1012, 1019, 1020}) EXPECT_FALSE(isVisible(GetDlgItem(edit, hidden))) << hidden;
+    type(u"Up");
+    press(SoftLeft);
+    const std::u16string shiftTarget{u'|', char16_t(7)};
+    EXPECT_NE(menuFile().find(asString(record(0, u"Up", shiftTarget))), std::string::npos);
+}
+
+TEST_F(EditorDialogs, ASeparatorConfirmsAsASeparatorWhateverItsFieldHolds) {
+    HTREEITEM separator = TreeView_GetNextSibling(view, shortcut);
+    ASSERT_TRUE(TreeView_SelectItem(view, separator));
+    command(IDM_EDIT);  // grayed in the menu, but the command still opens the editor
+    HWND edit = dialog(u"编辑菜单");
+    ASSERT_NE(edit, nullptr) << "a separator keeps the template's title";
+    EXPECT_EQ(windowText(GetDlgItem(edit, 1001)), u"[--]");
+    press(SoftLeft);
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(menuFile(), asString(rightMenu));
+}
+
+TEST_F(EditorDialogs, FieldsReachTheRightEdgeBesideTheBrowseButton) {
+    ASSERT_TRUE(TreeView_SelectItem(view, shortcut));
+    command(IDM_ADD_SHORTCUT);
+    HWND edit = dialog(u"添加快捷方式");
+    ASSERT_NE(edit, nullptr);
+    RECT client{};
+    GetClientRect(edit, &client);
+    POINT origin{0, 0};
+    ClientToScreen(edit, &origin);
+    RECT button = windowRect(GetDlgItem(edit, 1003));
+    EXPECT_EQ(button.right - origin.x, client.right - 2);
+    int buttonWidth = button.right - button.left;
+    for (int id : {1001, 1002, 1012})
+        EXPECT_EQ(windowRect(GetDlgItem(edit, id)).right - origin.x, client.right - buttonWidth - 6) << id;
+    press(SoftRight);
+}
+
 TEST_F(EditorDialogs, CancelLeavesTheMenuAsItWas) {
     struct Case {
         UINT command;
