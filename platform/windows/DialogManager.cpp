@@ -8,7 +8,6 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/resources/DialogTemplate.h"
 #include "platform/resources/ResourceCache.h"
-#include "platform/controls/EditControl.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/windows/DialogApi.h"
 #include "platform/windows/WindowManager.h"
@@ -57,12 +56,15 @@ HWND firstTabStop(HWND dialog) {
     return nullptr;
 }
 
+// EM_SETSEL, the edit control's message: the window system stands below the controls.
+constexpr UINT SelectTextMessage = 0x00B1;
+
 // The dialog manager's focus move: an edit it moves to has its whole text selected, so typing
 // replaces it and Back erases it, as on the phone.
 void focusControl(HWND control) {
     SetFocus(control);
     if (control && (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
-        SendMessageW(control, EM_SETSEL, 0, -1);
+        SendMessageW(control, SelectTextMessage, 0, -1);
 }
 
 void restoreFocus(HWND dialog) {
@@ -166,7 +168,7 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
     }
     // The first field starts with its text selected, as a focus move of the dialog manager leaves it.
     if (setFocus && focus && (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
-        SendMessageW(focus, EM_SETSEL, 0, -1);
+        SendMessageW(focus, SelectTextMessage, 0, -1);
     if (style & WS_VISIBLE) {
         bool ended;
         {
