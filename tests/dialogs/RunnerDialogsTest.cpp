@@ -79,6 +79,13 @@ TEST_F(RunnerDialogs, EachDialogChangesTheMenuOnlyWhenConfirmed) {
          "show \"Dialog\" \"添加快捷方式\" 5",
          join({record(1, u"Pomodan"), record(0, u"Editor", u"\\Program Files\\Pomodan\\pomo.exe"), contactsEntry,
                end(), end()})},
+        {"a new text message to a number typed on the keypad",
+         "press softright\npress up\npress right\npress down\npress down\npress action\n"
+         "press 1\npress 3\npress 8\npress softleft\n",
+         "show \"Dialog\" \"请输入短信号码\" 5",
+         join({record(1, u"Pomodan"),
+               record(0, u"新建短信", u"\\windows\\tmail.exe", u"-service \"SMS\" -to \"138\""), editorEntry,
+               contactsEntry, end(), end()})},
         {"cancel an added shortcut", "press softright\npress action\ntype Calc\npress softright\n",
          "show \"Dialog\" \"添加快捷方式\" 5", defaultRight(true)},
         {"cancel an edit",
