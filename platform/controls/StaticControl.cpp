@@ -13,6 +13,10 @@ namespace {
 // The window's extra words: the picture shown by SS_ICON and SS_BITMAP, and its kind.
 constexpr int kImageSlot = 0;
 constexpr int kKindSlot = int(sizeof(LONG_PTR));
+// Marks, beside the kind, a picture the label loaded itself from its template and so destroys.
+constexpr LONG_PTR kOwnedPicture = 0x10000;
+
+LONG_PTR pictureKind(HWND window) { return GetWindowLongW(window, kKindSlot) & ~kOwnedPicture; }
 
 DWORD kindOf(HWND window) { return DWORD(GetWindowLongW(window, GWL_STYLE)) & SS_TYPEMASK; }
 
@@ -36,7 +40,7 @@ void paintPicture(HWND window, HDC dc, const RECT& client) {
     HANDLE image = reinterpret_cast<HANDLE>(GetWindowLongW(window, kImageSlot));
     if (!image) return;
     bool centred = (GetWindowLongW(window, GWL_STYLE) & SS_CENTERIMAGE) != 0;
-    if (GetWindowLongW(window, kKindSlot) == IMAGE_ICON) {
+    if (pictureKind(window) == IMAGE_ICON) {
         ICONINFO info{};
         int width = 16, height = 16;
         if (GetIconInfo(static_cast<HICON>(image), &info)) {
@@ -121,6 +125,7 @@ LRESULT CALLBACK staticControlProcedure(HWND window, UINT message, WPARAM wParam
                                              : static_cast<HANDLE>(LoadBitmapW(create->hInstance, number));
             if (!picture) return 0;
             setImage(window, kind == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP, picture);
+            SetWindowLongW(window, kKindSlot, GetWindowLongW(window, kKindSlot) | kOwnedPicture);
             int width = 0, height = 0;
             if (kind == SS_ICON) {
                 width = GetSystemMetrics(SM_CXICON);
@@ -137,6 +142,15 @@ LRESULT CALLBACK staticControlProcedure(HWND window, UINT message, WPARAM wParam
             paint(window);
             return 0;
         case WM_ERASEBKGND: return 1;  // the painting fills the whole label
+        case WM_DESTROY:
+            if (GetWindowLongW(window, kKindSlot) & kOwnedPicture) {
+                auto picture = reinterpret_cast<HANDLE>(GetWindowLongW(window, kImageSlot));
+                if (pictureKind(window) == IMAGE_ICON) DestroyIcon(static_cast<HICON>(picture));
+                else DeleteObject(picture);
+                SetWindowLongW(window, kImageSlot, 0);
+                SetWindowLongW(window, kKindSlot, 0);
+            }
+            return DefWindowProcW(window, message, wParam, lParam);
         case WM_ENABLE:
             InvalidateRect(window, nullptr, TRUE);
             return 0;
@@ -152,7 +166,7 @@ LRESULT CALLBACK staticControlProcedure(HWND window, UINT message, WPARAM wParam
             if (wParam != IMAGE_ICON && wParam != IMAGE_BITMAP) return 0;
             return setImage(window, wParam, reinterpret_cast<HANDLE>(lParam));
         case STM_GETIMAGE:
-            return GetWindowLongW(window, kKindSlot) == LONG_PTR(wParam) ? GetWindowLongW(window, kImageSlot) : 0;
+            return pictureKind(window) == LONG_PTR(wParam) ? GetWindowLongW(window, kImageSlot) : 0;
         default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
