@@ -6,6 +6,9 @@
 #include "app/MainWindow.h"
 #include "app/PopupPresenter.h"
 #include "base/Texts.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/ItemEditDialog.h"
+#include "dialogs/SmsNumberDialog.h"
 #include "menu/MenuItem.h"
 #include "menu/MenuTree.h"
 #include "resources/resource.h"
@@ -72,6 +75,9 @@ void applyEditRules(const AppCore& app, HMENU menu) {
         for (UINT command : needSelection) enable(menu, command, false);
         return;
     }
+    // The menu bar keeps its popup from one opening to the next: what an empty selection grayed
+    // comes back as a fresh popup would have it.
+    for (UINT command : needSelection) enable(menu, command, true);
     const MenuItem* item = tree->itemOf(node);
     bool isRoot = !TreeView_GetParent(app.treeView, node);
     enable(menu, IDM_EDIT, !(item && item->kind == Separator));
@@ -130,12 +136,53 @@ bool handleCommand(AppCore& app, UINT command) {
         // Handled whether or not there was a folder to take the entry.
         tree->addContacts();
         return true;
-    // The commands that open a dialog of their own (options, import, about, add shortcut, add
-    // folder, edit, the new-text-message prompt, the batch editor) come with those dialogs; until
-    // then they fall through as not handled.
+    case IDM_ADD_SHORTCUT:
+        tree->addShortcut();
+        return true;
+    case IDM_ADD_FOLDER:
+        tree->addFolder();
+        return true;
+    case IDM_EDIT:
+        tree->editSelected();
+        return true;
+    case IDM_INSERT_SMS:
+        if (!selectedNode(app)) return false;
+        tree->addSmsShortcut();
+        return true;
+    case IDM_ABOUT: {
+        // Nothing to tell the user when the box cannot be made: the editor stays as it was.
+        AboutDialog about;
+        about.run(app.mainWindow);
+        return true;
+    }
+    // The options, the import and the batch editor come with their dialogs; until then they
+    // fall through as not handled.
     default:
         return false;
     }
+}
+
+void connectEditorDialogs(AppCore& app) {
+    MenuTree* tree = app.menuTree.get();
+    if (!tree) return;
+    HWND owner = tree->ownerWindow;
+    tree->askEntryTexts = [owner](MenuTree::EntryTexts& texts) {
+        ItemEditDialog dialog(texts.caption.c_str(), texts.target.c_str(), texts.arguments.c_str(), texts.kind,
+                              texts.captionOnly);
+        if (dialog.run(owner) != 1) return false;
+        texts.caption = dialog.caption;
+        texts.target = dialog.target;
+        texts.arguments = dialog.arguments;
+        texts.kind = dialog.kind;
+        return true;
+    };
+    tree->askSmsNumber = [owner](std::u16string& number) {
+        WCHAR typed[MAX_PATH] = {};
+        SmsNumberDialog dialog(typed, MAX_PATH, IDS_SMS_NUMBER_PROMPT, true);
+        if (dialog.run(owner) != 1) return false;
+        number = typed;
+        return true;
+    };
 }
 
 void applyMenuRules(AppCore& app, HMENU menu, UINT button) {

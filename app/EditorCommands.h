@@ -19,3 +19,7 @@ void applyMenuRules(AppCore& app, HMENU menu, UINT button);
 // The Edit menu, loaded fresh and tracked at a screen point with the editor window as owner; the
 // chosen command comes back to the editor window as WM_COMMAND.
 void showContextMenu(AppCore& app, int x, int y);
+
+// Gives the editor's tree the dialogs it asks with: the item editor and the number prompt, both
+// over the editor window.
+void connectEditorDialogs(AppCore& app);

@@ -59,6 +59,7 @@ BOOL initialise(AppCore& core, HWND window) {
     SetWindowTextW(window, title);
     core.treeView = GetDlgItem(window, IDC_TREE);
     core.menuTree = std::make_unique<MenuTree>(window, core.treeView);
+    connectEditorDialogs(core);
     if (core.treeView)
         core.baseTreeProc = reinterpret_cast<WNDPROC>(
             SetWindowLongW(core.treeView, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(mainWindowProc)));

@@ -178,8 +178,8 @@ HTREEITEM MenuTree::insertItem(HTREEITEM place, const WCHAR* caption, const WCHA
             image = SeparatorImage;
             break;
         default:
-            // The icon list chooses a shortcut's picture once it exists; until then it has none.
-            if (image == -1) image = ShortcutImage;
+            // A shortcut shows its target's picture from the start.
+            if (image == -1) image = icons.iconFor(item->target.c_str());
             break;
     }
 

@@ -81,6 +81,14 @@ public:
     bool addSeparator();
     bool insertTool(ToolCode code);
     bool addContacts();
+    // A shortcut or a folder whose texts the user gives, placed as insertItem places them; a new
+    // folder is opened.
+    bool addShortcut();
+    bool addFolder();
+    // An entry that opens a new text message to the number the user gives.
+    bool addSmsShortcut();
+    // New caption, target and arguments for the selected entry; its kind stays.
+    bool editSelected();
     // The selected entry with its subtree; never a root.
     bool deleteSelected();
     // Replaces that menu with a root alone, placed last at the top level.
@@ -117,6 +125,16 @@ public:
     // teller the texts collect in `notices`.
     std::function<void(const std::u16string&)> teller;
     std::vector<std::u16string> notices;
+
+    // The texts of an entry as the editor's dialogs show and return them.
+    struct EntryTexts {
+        std::u16string caption, target, arguments;
+        MenuItemKind kind = Shortcut;
+        bool captionOnly = false;  // a menu root: only its caption may change
+    };
+    // The owner's dialogs: true when the user confirmed, with the texts (or the number) changed.
+    std::function<bool(EntryTexts& texts)> askEntryTexts;
+    std::function<bool(std::u16string& number)> askSmsNumber;
 
 private:
     HTREEITEM next(HTREEITEM node, UINT code) const;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "menu/FileExists.h"
+#include "menu/MenuImages.h"
 #include "menu/MenuTree.h"
 #include "resources/resource.h"
 
@@ -72,6 +73,63 @@ bool MenuTree::addContacts() {
     std::u16string caption = loadText(IDS_CONTACTS, ToolCaptionCapacity);
     return insertItem(selected, caption.c_str(), path.c_str(), u"", Shortcut, icons.iconFor(path.c_str())) !=
            nullptr;
+}
+
+bool MenuTree::addShortcut() {
+    HTREEITEM selected = next(nullptr, TVGN_CARET);
+    if (!selected || !askEntryTexts) return false;
+    EntryTexts texts;
+    texts.kind = Shortcut;
+    if (!askEntryTexts(texts)) return false;
+    return insertItem(selected, texts.caption.c_str(), texts.target.c_str(), texts.arguments.c_str(), texts.kind,
+                      -1) != nullptr;
+}
+
+bool MenuTree::addFolder() {
+    HTREEITEM selected = next(nullptr, TVGN_CARET);
+    if (!selected || !askEntryTexts) return false;
+    EntryTexts texts;
+    texts.kind = Folder;
+    if (!askEntryTexts(texts)) return false;
+    if (!insertItem(selected, texts.caption.c_str(), texts.target.c_str(), texts.arguments.c_str(), texts.kind, -1))
+        return false;
+    SendMessageW(treeView, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(selected));
+    return true;
+}
+
+bool MenuTree::addSmsShortcut() {
+    HTREEITEM selected = next(nullptr, TVGN_CARET);
+    if (!selected || !askSmsNumber) return false;
+    std::u16string number;
+    if (!askSmsNumber(number)) return false;
+    std::u16string caption = loadText(IDS_TOOL_NEW_SMS, ToolCaptionCapacity);
+    std::u16string arguments = u"-service \"SMS\" -to \"" + number + u"\"";
+    return insertItem(selected, caption.c_str(), u"\\windows\\tmail.exe", arguments.c_str(), Shortcut, -1) != nullptr;
+}
+
+bool MenuTree::editSelected() {
+    HTREEITEM selected = next(nullptr, TVGN_CARET);
+    MenuItem* item = itemOf(selected);
+    if (!item || !askEntryTexts) return false;
+    bool isRoot = selected == roots[Right] || selected == roots[Left];
+    EntryTexts texts{item->caption.c_str(), item->target.c_str(), item->arguments.c_str(), item->kind, isRoot};
+    if (!askEntryTexts(texts)) return false;
+    item->setCaption(texts.caption.c_str());
+    item->setTarget(texts.target.c_str());
+    item->setArguments(texts.arguments.c_str());
+    int image = isRoot ? RootImage
+                : item->kind == Separator ? SeparatorImage
+                : item->kind == Folder    ? FolderImage
+                                          : icons.iconFor(item->target.c_str());
+    TVITEMW node{};
+    node.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    node.hItem = selected;
+    node.pszText = const_cast<WCHAR*>(item->caption.c_str());
+    node.iImage = image;
+    node.iSelectedImage = image;
+    SendMessageW(treeView, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&node));
+    commit(menuOf(selected));
+    return true;
 }
 
 bool MenuTree::deleteSelected() {

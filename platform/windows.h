@@ -13,6 +13,7 @@
 #include "platform/windows/WindowApi.h"
 #include "platform/windows/DialogApi.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/gdi/ResourcePictures.h"
 #include "platform/controls/CommCtrl.h"
 #include "platform/controls/EditControl.h"
 #include "platform/controls/ListBox.h"

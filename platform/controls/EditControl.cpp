@@ -231,6 +231,8 @@ void EditControl::paint() {
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     }
     FillRect(dc, &client, brush);
+    // A bordered field shows its box, so an empty one can be seen among the labels.
+    if (style() & WS_BORDER) FrameRect(dc, &client, GetSysColorBrush(COLOR_GRAYTEXT));
     COLORREF normal = GetTextColor(dc);
     auto font = reinterpret_cast<HFONT>(SendMessageW(window_, WM_GETFONT, 0, 0));
     HGDIOBJ previousFont = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
@@ -311,7 +313,10 @@ LRESULT EditControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_GETDLGCODE:
-            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+            // A one-line edit keeps Left and Right (the dialog manager passes them on); Up and
+            // Down move to the neighbouring control. A multi-line edit needs all four.
+            if (style() & ES_MULTILINE) return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+            return DLGC_WANTCHARS | DLGC_HASSETSEL;
         case WM_SETTEXT: {
             auto* text = reinterpret_cast<LPCWSTR>(lParam);
             text_ = text ? std::u16string(text) : std::u16string();

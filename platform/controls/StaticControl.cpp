@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/gdi/GdiApi.h"
+#include "platform/gdi/ResourcePictures.h"
+#include "platform/kernel/KernelApi.h"
 
 namespace platform {
 
@@ -11,6 +13,10 @@ namespace {
 // The window's extra words: the picture shown by SS_ICON and SS_BITMAP, and its kind.
 constexpr int kImageSlot = 0;
 constexpr int kKindSlot = int(sizeof(LONG_PTR));
+// Marks, beside the kind, a picture the label loaded itself from its template and so destroys.
+constexpr LONG_PTR kOwnedPicture = 0x10000;
+
+LONG_PTR pictureKind(HWND window) { return GetWindowLongW(window, kKindSlot) & ~kOwnedPicture; }
 
 DWORD kindOf(HWND window) { return DWORD(GetWindowLongW(window, GWL_STYLE)) & SS_TYPEMASK; }
 
@@ -34,7 +40,7 @@ void paintPicture(HWND window, HDC dc, const RECT& client) {
     HANDLE image = reinterpret_cast<HANDLE>(GetWindowLongW(window, kImageSlot));
     if (!image) return;
     bool centred = (GetWindowLongW(window, GWL_STYLE) & SS_CENTERIMAGE) != 0;
-    if (GetWindowLongW(window, kKindSlot) == IMAGE_ICON) {
+    if (pictureKind(window) == IMAGE_ICON) {
         ICONINFO info{};
         int width = 16, height = 16;
         if (GetIconInfo(static_cast<HICON>(image), &info)) {
@@ -106,10 +112,45 @@ void paint(HWND window) {
 LRESULT CALLBACK staticControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_GETDLGCODE: return DLGC_STATIC;
+        case WM_CREATE: {
+            // A picture static made from a template loads its picture by number and takes its
+            // size, as the phone's does.
+            auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+            DWORD kind = kindOf(window);
+            if (!create || !create->lpszName || IS_INTRESOURCE(create->lpszName) || create->lpszName[0] != 0xFFFF ||
+                (kind != SS_ICON && kind != SS_BITMAP))
+                return 0;
+            LPCWSTR number = MAKEINTRESOURCE(create->lpszName[1]);
+            HANDLE picture = kind == SS_ICON ? static_cast<HANDLE>(LoadIconW(create->hInstance, number))
+                                             : static_cast<HANDLE>(LoadBitmapW(create->hInstance, number));
+            if (!picture) return 0;
+            setImage(window, kind == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP, picture);
+            SetWindowLongW(window, kKindSlot, GetWindowLongW(window, kKindSlot) | kOwnedPicture);
+            int width = 0, height = 0;
+            if (kind == SS_ICON) {
+                width = GetSystemMetrics(SM_CXICON);
+                height = GetSystemMetrics(SM_CYICON);
+            } else if (BITMAP bitmap{}; GetObjectW(picture, sizeof bitmap, &bitmap)) {
+                width = bitmap.bmWidth;
+                height = bitmap.bmHeight;
+            }
+            if (width > 0 && height > 0 && !(GetWindowLongW(window, GWL_STYLE) & SS_CENTERIMAGE))
+                SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
         case WM_PAINT:
             paint(window);
             return 0;
         case WM_ERASEBKGND: return 1;  // the painting fills the whole label
+        case WM_DESTROY:
+            if (GetWindowLongW(window, kKindSlot) & kOwnedPicture) {
+                auto picture = reinterpret_cast<HANDLE>(GetWindowLongW(window, kImageSlot));
+                if (pictureKind(window) == IMAGE_ICON) DestroyIcon(static_cast<HICON>(picture));
+                else DeleteObject(picture);
+                SetWindowLongW(window, kImageSlot, 0);
+                SetWindowLongW(window, kKindSlot, 0);
+            }
+            return DefWindowProcW(window, message, wParam, lParam);
         case WM_ENABLE:
             InvalidateRect(window, nullptr, TRUE);
             return 0;
@@ -125,7 +166,7 @@ LRESULT CALLBACK staticControlProcedure(HWND window, UINT message, WPARAM wParam
             if (wParam != IMAGE_ICON && wParam != IMAGE_BITMAP) return 0;
             return setImage(window, wParam, reinterpret_cast<HANDLE>(lParam));
         case STM_GETIMAGE:
-            return GetWindowLongW(window, kKindSlot) == LONG_PTR(wParam) ? GetWindowLongW(window, kImageSlot) : 0;
+            return pictureKind(window) == LONG_PTR(wParam) ? GetWindowLongW(window, kImageSlot) : 0;
         default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }

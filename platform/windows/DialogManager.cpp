@@ -8,6 +8,7 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/resources/DialogTemplate.h"
 #include "platform/resources/ResourceCache.h"
+#include "platform/gdi/GdiApi.h"
 #include "platform/windows/DialogApi.h"
 #include "platform/windows/WindowManager.h"
 
@@ -51,8 +52,19 @@ HWND firstTabStop(HWND dialog) {
         std::lock_guard<std::mutex> guard(kernelLock());
         if ((window->style & WS_TABSTOP) && window->visible && !(window->style & WS_DISABLED)) return child;
     }
-    auto children = wm->childrenOf(dialog);
-    return children.empty() ? nullptr : children.front();
+    // Without a control that takes the focus the dialog keeps the keyboard itself.
+    return nullptr;
+}
+
+// EM_SETSEL, the edit control's message: the window system stands below the controls.
+constexpr UINT SelectTextMessage = 0x00B1;
+
+// The dialog manager's focus move: an edit it moves to has its whole text selected, so typing
+// replaces it and Back erases it, as on the phone.
+void focusControl(HWND control) {
+    SetFocus(control);
+    if (control && (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+        SendMessageW(control, SelectTextMessage, 0, -1);
 }
 
 void restoreFocus(HWND dialog) {
@@ -60,8 +72,11 @@ void restoreFocus(HWND dialog) {
     auto window = wm->find(dialog);
     if (!window || !window->dialog) return;
     HWND target = window->dialog->savedFocus;
-    if (!target || !wm->find(target) || !IsChild(dialog, target)) target = firstTabStop(dialog);
-    SetFocus(target ? target : dialog);
+    bool saved = target && wm->find(target) && IsChild(dialog, target);
+    if (!saved) target = firstTabStop(dialog);
+    if (!target) SetFocus(dialog);
+    else if (saved) SetFocus(target);
+    else focusControl(target);
 }
 
 }  // namespace
@@ -99,6 +114,25 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
         window->dialog->procedure = procedure;
     }
 
+    // The template's font, made once for the dialog and handed to it and to every control.
+    HFONT font = nullptr;
+    if (dialog.hasFont) {
+        LOGFONTW face{};
+        face.lfHeight = -unitY;
+        face.lfWeight = dialog.weight ? dialog.weight : FW_NORMAL;
+        face.lfItalic = dialog.italic ? TRUE : FALSE;
+        size_t length = std::min<size_t>(dialog.faceName.size(), LF_FACESIZE - 1);
+        std::copy_n(dialog.faceName.begin(), length, face.lfFaceName);
+        font = CreateFontIndirectW(&face);
+        if (font) {
+            {
+                std::lock_guard<std::mutex> guard(kernelLock());
+                window->dialog->font = font;
+            }
+            SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        }
+    }
+
     for (const DialogItemTemplate& item : dialog.items) {
         std::u16string itemClass = item.className;
         if (itemClass.empty()) {
@@ -111,6 +145,8 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
             itemClass = standard;
         }
         std::u16string title = item.title;
+        // A picture static names its picture by number, as the template holds it.
+        if (item.titleOrdinal) title = std::u16string{char16_t(0xFFFF), char16_t(item.titleOrdinal)};
         const void* creationData = item.creationData.empty() ? nullptr : item.creationData.data();
         HWND control = wm->create(item.exStyle, itemClass.c_str(), title.c_str(), item.style | WS_CHILD, toX(item.x),
                                   toY(item.y), toX(item.cx), toY(item.cy), handle,
@@ -120,6 +156,7 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
             DestroyWindow(handle);
             return nullptr;
         }
+        if (font) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
 
     HWND focus = firstTabStop(handle);
@@ -129,6 +166,9 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
         std::lock_guard<std::mutex> guard(kernelLock());
         if (setFocus && focus) window->dialog->savedFocus = focus;
     }
+    // The first field starts with its text selected, as a focus move of the dialog manager leaves it.
+    if (setFocus && focus && (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+        SendMessageW(focus, SelectTextMessage, 0, -1);
     if (style & WS_VISIBLE) {
         bool ended;
         {
@@ -187,9 +227,14 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
         std::lock_guard<std::mutex> guard(kernelLock());
         result = window->dialog ? window->dialog->result : 0;
     }
+    // The owner is enabled and activated while the dialog still holds the foreground, so the
+    // activation and the keys go back to it and not to whatever window lies below.
     if (ownerWasEnabled) EnableWindow(owner, TRUE);
+    if (owner && wm->find(owner) && IsWindowVisible(owner)) {
+        if (GetForegroundWindow() == handle) SetForegroundWindow(owner);
+        SetActiveWindow(owner);
+    }
     if (wm->find(handle)) DestroyWindow(handle);
-    if (owner && wm->find(owner) && IsWindowVisible(owner)) SetActiveWindow(owner);
     if (quit) PostQuitMessage(quitCode);
     return result;
 }
@@ -208,10 +253,8 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
         window->dialog->result = result;
         modal = window->dialog->modal;
     }
-    if (modal) {
-        if (IsWindowVisible(dialog)) ShowWindow(dialog, SW_HIDE);
-        wm->post(dialog, WM_NULL, 0, 0);  // wakes the modal loop
-    }
+    // The modal loop hides and destroys the dialog once its owner has the activation back.
+    if (modal) wm->post(dialog, WM_NULL, 0, 0);  // wakes the modal loop
     return TRUE;
 }
 
@@ -268,6 +311,16 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_GETDLGCODE:
             return 0;
+        case WM_NCDESTROY: {
+            // The template's font goes with the dialog; its controls are gone by now.
+            HFONT font = nullptr;
+            {
+                std::lock_guard<std::mutex> guard(kernelLock());
+                if (window->dialog) std::swap(font, window->dialog->font);
+            }
+            if (font) DeleteObject(font);
+            return DefWindowProcW(dialog, message, wParam, lParam);
+        }
         default:
             return DefWindowProcW(dialog, message, wParam, lParam);
     }
@@ -384,16 +437,20 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG message) {
         LRESULT code = SendMessageW(message->hwnd, WM_GETDLGCODE, message->wParam, reinterpret_cast<LPARAM>(message));
         if (!(code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))) {
             switch (message->wParam) {
+                // Without a control to move to, the key stays with the focus window (a dialog
+                // that keeps the keyboard itself sees it).
                 case 0x09: {  // Tab
                     HWND next = GetNextDlgTabItem(dialog, GetFocus(), FALSE);
-                    if (next) SetFocus(next);
+                    if (!next) break;
+                    focusControl(next);
                     return TRUE;
                 }
                 case 0x26:    // Up
                 case 0x28:    // Down
                     if (!(code & DLGC_WANTARROWS)) {
                         HWND next = GetNextDlgTabItem(dialog, GetFocus(), message->wParam == 0x26);
-                        if (next) SetFocus(next);
+                        if (!next) break;
+                        focusControl(next);
                         return TRUE;
                     }
                     break;

@@ -187,7 +187,8 @@ TEST_F(EditControl, EditsTheTextAndTheSelectionAsTheKeysAndMessagesSay) {
 TEST_F(EditControl, AnswersTheDialogManagerAndKeepsItsInputMode) {
     HWND edit = open(ES_AUTOHSCROLL);
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(SendMessageW(edit, WM_GETDLGCODE, 0, 0), DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);
+    // One line: Up and Down are left to the dialog manager, which moves to the next field.
+    EXPECT_EQ(SendMessageW(edit, WM_GETDLGCODE, 0, 0), DLGC_WANTCHARS | DLGC_HASSETSEL);
     EXPECT_EQ(SendMessageW(edit, EM_GETINPUTMODE, 0, 0), EIM_TEXT);
     EXPECT_TRUE(SendMessageW(edit, EM_SETINPUTMODE, 0, EIM_NUMBERS));
     EXPECT_EQ(SendMessageW(edit, EM_GETINPUTMODE, 0, 0), EIM_NUMBERS);

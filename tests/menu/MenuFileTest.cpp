@@ -166,8 +166,9 @@ TEST(MenuFile, ANewDeviceGetsBothDefaultMenusWrittenAtOnce) {
         EXPECT_EQ(m.host.next(nullptr, TVGN_ROOT), m.tree->rightRoot()) << "the first menu loaded is the upper one";
     });
     EXPECT_TRUE(loaded);
+    // The contacts entry has its target's picture at once: the first shell icon after the strip.
     EXPECT_EQ(shape, std::string("Pomodan(1,3)[Pomodan编辑界面(0,3,") + ProgramPath +
-                         ") 联系人(0,0,\\Windows\\Start Menu\\Contacts.lnk)] | Lomodan(1,3)[Pomodan编辑界面(0,3," +
+                         ") 联系人(0,12,\\Windows\\Start Menu\\Contacts.lnk)] | Lomodan(1,3)[Pomodan编辑界面(0,3," +
                          ProgramPath + ")]");
     EXPECT_TRUE(rightOpen);
     EXPECT_TRUE(leftOpen);

@@ -1,0 +1,138 @@
+// The hot-key prompt run by a program of its own: where it stands on the screen, which key ends
+// it, and that it holds every key only while it is in front.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "base/ResidentProgram.h"
+#include "dialogs/HotkeyDialog.h"
+#include "platform/input/Input.h"
+#include "platform/windows.h"
+#include "resources/ResourceImage.h"
+#include "sim/Phone.h"
+#include "tests/support/ProgramDevice.h"
+
+namespace {
+
+// The program's shared values, as its first start publishes them.
+class TestProgram : public ResidentProgram {
+public:
+    TestProgram(HINSTANCE instance, double scale) : ResidentProgram(instance) { displayScale = scale; }
+    ~TestProgram() { publishResidentProgram(nullptr); }
+};
+
+class HotkeyPrompt {
+public:
+    explicit HotkeyPrompt(int dpi) : device_(options(dpi)) {
+        EXPECT_TRUE(device_.booted()) << device_.error();
+        if (!device_.booted()) return;
+        device_.run([this, dpi](HINSTANCE instance) {
+            TestProgram program(instance, dpi / 96.0);
+            publishResidentProgram(&program);
+            HotkeyDialog dialog;
+            result = dialog.run(nullptr);
+            keyCode = dialog.keyCode;
+            return 0;
+        });
+        window = FindWindowW(u"Dialog", nullptr);
+    }
+
+    void press(UINT key) {
+        device_.device().keyEvent(key, true);
+        device_.device().waitIdle();
+        device_.device().keyEvent(key, false);
+        device_.device().waitIdle();
+    }
+    bool allKeys() { return device_.device().input().allKeys(GetWindowThreadProcessId(window, nullptr)); }
+    testing_support::ProgramDevice& device() { return device_; }
+
+    HWND window = nullptr;
+    std::atomic<INT_PTR> result{-2};
+    std::atomic<UINT> keyCode{0};
+
+private:
+    static testing_support::ProgramDevice::Options options(int dpi) {
+        testing_support::ProgramDevice::Options options;
+        options.program = sim::Phone::programPath;
+        options.resources = pomoResources();
+        options.dpi = dpi;
+        return options;
+    }
+    testing_support::ProgramDevice device_;
+};
+
+TEST(HotkeyDialog, StandsAcrossTheMiddleThirdOfTheScreen) {
+    struct Case {
+        int dpi;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {96, {5, 106, 5 + 230, 106 + 106}},
+        {192, {10, 106, 10 + 220, 106 + 106}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        HotkeyPrompt prompt(c.dpi);
+        ASSERT_NE(prompt.window, nullptr);
+        RECT place{};
+        GetWindowRect(prompt.window, &place);
+        EXPECT_EQ(place.left, c.expected.left);
+        EXPECT_EQ(place.top, c.expected.top);
+        EXPECT_EQ(place.right, c.expected.right);
+        EXPECT_EQ(place.bottom, c.expected.bottom);
+        RECT text{};
+        GetWindowRect(GetDlgItem(prompt.window, 1017), &text);
+        RECT client{};
+        GetClientRect(prompt.window, &client);
+        EXPECT_EQ(text.right - text.left, client.right) << "the request fills the band";
+        prompt.press('1');
+    }
+}
+
+TEST(HotkeyDialog, TheFirstRealKeyEndsItWithItsCode) {
+    struct Case {
+        const char* name;
+        UINT key;
+    };
+    // The soft keys and Back reach it too: it holds every key while it is in front.
+    const Case cases[] = {{"a digit", '5'}, {"the left soft key", 0x70}, {"Back", 0x1B}, {"Up", 0x26}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HotkeyPrompt prompt(96);
+        ASSERT_NE(prompt.window, nullptr);
+        EXPECT_TRUE(prompt.allKeys());
+        prompt.press(0x5B);  // the Windows key and the input method's placeholder are no answer
+        prompt.press(0xE5);
+        EXPECT_TRUE(IsWindow(prompt.window));
+        EXPECT_EQ(prompt.result.load(), -2);
+        prompt.press(c.key);
+        EXPECT_FALSE(IsWindow(prompt.window));
+        EXPECT_EQ(prompt.result.load(), 1);
+        EXPECT_EQ(prompt.keyCode.load(), c.key);
+    }
+}
+
+TEST(HotkeyDialog, GivesTheKeysBackWhileAnotherWindowIsInFront) {
+    HotkeyPrompt prompt(96);
+    ASSERT_NE(prompt.window, nullptr);
+    ASSERT_TRUE(prompt.allKeys());
+    DWORD other = prompt.device().run([](HINSTANCE instance) {
+        HWND front = CreateWindowExW(0, u"static", u"front", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                     instance, nullptr);
+        SetForegroundWindow(front);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+        return 0;
+    });
+    ASSERT_NE(other, 0u);
+    EXPECT_FALSE(prompt.allKeys()) << "inactive: the keys go back to the shell";
+    SetForegroundWindow(prompt.window);
+    prompt.device().device().waitIdle();
+    EXPECT_TRUE(prompt.allKeys()) << "active again";
+    HWND front = FindWindowW(nullptr, u"front");
+    if (front) PostMessageW(front, WM_QUIT, 0, 0);
+    prompt.press('7');
+    EXPECT_EQ(prompt.keyCode.load(), UINT('7'));
+}
+
+}  // namespace
