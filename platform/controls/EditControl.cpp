@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/clipboard/ClipboardApi.h"
+#include "platform/controls/ControlWindow.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/input/InputApi.h"
 #include "platform/kernel/KernelApi.h"
@@ -429,25 +430,10 @@ LRESULT EditControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-EditControl* controlOf(HWND window) { return reinterpret_cast<EditControl*>(GetWindowLongW(window, 0)); }
-
 }  // namespace
 
-// The control is made at WM_NCCREATE, kept in the class's window extra bytes (so programs keep
-// GWL_USERDATA for themselves) and freed at WM_NCDESTROY.
 LRESULT CALLBACK editControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        SetWindowLongW(window, 0, reinterpret_cast<LONG_PTR>(new EditControl(window)));
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    EditControl* control = controlOf(window);
-    if (!control) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongW(window, 0, 0);
-        delete control;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return control->handle(message, wParam, lParam);
+    return controlWindowProcedure<EditControl>(window, message, wParam, lParam);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/controls/ControlWindow.h"
 #include "platform/controls/CommCtrl.h"
 #include "platform/controls/ListBoxModel.h"
 #include "platform/gdi/GdiApi.h"
@@ -353,25 +354,10 @@ LRESULT ListBoxControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-ListBoxControl* controlOf(HWND window) { return reinterpret_cast<ListBoxControl*>(GetWindowLongW(window, 0)); }
-
 }  // namespace
 
-// The control is made at WM_NCCREATE, kept in the class's window extra bytes (GWL_USERDATA is
-// the program's) and freed at WM_NCDESTROY.
 LRESULT CALLBACK listBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        SetWindowLongW(window, 0, reinterpret_cast<LONG_PTR>(new ListBoxControl(window)));
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    ListBoxControl* control = controlOf(window);
-    if (!control) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongW(window, 0, 0);
-        delete control;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return control->handle(message, wParam, lParam);
+    return controlWindowProcedure<ListBoxControl>(window, message, wParam, lParam);
 }
 
 }  // namespace platform
