@@ -158,6 +158,16 @@ TEST_F(Import, CancellingTheChooserChangesNothing) {
     EXPECT_EQ(TreeView_GetChild(view, target), nullptr);
 }
 
+TEST_F(Import, OnlyASelectedFolderTakesAnImport) {
+    HWND view2 = view;
+    HTREEITEM after = TreeView_GetNextSibling(view2, target);
+    ASSERT_NE(after, nullptr);
+    ASSERT_TRUE(TreeView_SelectItem(view2, after));
+    EXPECT_EQ(SendMessageW(editor, WM_COMMAND, MAKEWPARAM(IDM_IMPORT, 0), 0), TRUE) << "handled";
+    idle();
+    EXPECT_EQ(chooser(), nullptr) << "a shortcut selected: no chooser";
+}
+
 // Names the phone cannot hold or the menu file cannot carry are left out; nothing outside the
 // device folder is read; the file reads back into the same tree.
 TEST_F(Import, HostileNamesAreLeftOutOrImportedSafely) {
