@@ -230,6 +230,7 @@ void BrowseDialog::listDirectory() {
 
     SetDlgItemTextW(window, DirectoryLabel, currentDirectory);
     SendMessageW(listView, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(listView, nullptr, TRUE);  // turning redrawing on paints nothing by itself
     // ... and the previous cursor comes back here.
 
     if (row > 0) {
@@ -328,6 +329,9 @@ LRESULT CALLBACK BrowseDialog::listKeys(HWND list, UINT message, WPARAM wParam, 
     BrowseDialog* self = running;
     if (!self || !self->previousListProc) return DefWindowProcW(list, message, wParam, lParam);
     if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
+    // The list paints the background of whatever it repaints; its own erase would clear the
+    // whole list for the one row a key moves the selection to.
+    if (message == WM_ERASEBKGND) return 1;
     if (message == WM_KEYDOWN) {
         DWORD now = GetTickCount();
         // Until a first press was handled there is nothing to bounce from, whatever the clock says.

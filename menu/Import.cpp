@@ -36,6 +36,7 @@ void MenuTree::importFolder() {
     commit(menuOf(selected));
     SendMessageW(treeView, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(selected));
     SendMessageW(treeView, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(treeView, nullptr, TRUE);  // turning redrawing on paints nothing by itself
     // ... and the previous cursor comes back here.
 }
 

@@ -163,9 +163,16 @@ TEST_F(Import, OnlyASelectedFolderTakesAnImport) {
     HTREEITEM after = TreeView_GetNextSibling(view2, target);
     ASSERT_NE(after, nullptr);
     ASSERT_TRUE(TreeView_SelectItem(view2, after));
-    EXPECT_EQ(SendMessageW(editor, WM_COMMAND, MAKEWPARAM(IDM_IMPORT, 0), 0), TRUE) << "handled";
+    const std::string before = menuFile();
+    PostMessageW(editor, WM_COMMAND, MAKEWPARAM(IDM_IMPORT, 0), 0);
     idle();
     EXPECT_EQ(chooser(), nullptr) << "a shortcut selected: no chooser";
+    EXPECT_EQ(menuFile(), before);
+    // The folder itself does open it.
+    ASSERT_TRUE(TreeView_SelectItem(view2, target));
+    PostMessageW(editor, WM_COMMAND, MAKEWPARAM(IDM_IMPORT, 0), 0);
+    idle();
+    EXPECT_NE(chooser(), nullptr);
 }
 
 // Names the phone cannot hold or the menu file cannot carry are left out; nothing outside the
