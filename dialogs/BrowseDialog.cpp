@@ -122,6 +122,9 @@ BOOL BrowseDialog::initialise(HWND dialog) {
     createMenuBar(dialog, IDR_OK_CANCEL_MENUBAR);
     window = dialog;
     initFullScreen(dialog);
+    // A press before this chooser opened was not one of its keys (and may come from another
+    // start of the program in the same host process).
+    keyHandled = false;
     listView = GetDlgItem(dialog, RowList);
     filterList = GetDlgItem(dialog, FilterList);
 
@@ -334,7 +337,8 @@ LRESULT CALLBACK BrowseDialog::listKeys(HWND list, UINT message, WPARAM wParam, 
     if (message == WM_ERASEBKGND) return 1;
     if (message == WM_KEYDOWN) {
         DWORD now = GetTickCount();
-        // Until a first press was handled there is nothing to bounce from, whatever the clock says.
+        // Until the chooser handled a first press there is nothing to bounce from, whatever the
+        // clock says.
         if (keyHandled && DWORD(now - lastKeyTime) < KeyRepeatWindow) {
             lastKeyTime = now;
             return 0;

@@ -42,5 +42,5 @@ private:
 
     static BrowseDialog* running;
     static DWORD lastKeyTime;  // when the list last acted on a key press (or swallowed one)
-    static bool keyHandled;    // whether lastKeyTime holds a press yet
+    static bool keyHandled;    // whether lastKeyTime holds a press of the open chooser
 };
