@@ -7,6 +7,7 @@
 #include "app/PopupPresenter.h"
 #include "base/Texts.h"
 #include "dialogs/AboutDialog.h"
+#include "dialogs/BrowseRequest.h"
 #include "dialogs/ItemEditDialog.h"
 #include "dialogs/SmsNumberDialog.h"
 #include "menu/MenuItem.h"
@@ -149,13 +150,16 @@ bool handleCommand(AppCore& app, UINT command) {
         if (!selectedNode(app)) return false;
         tree->addSmsShortcut();
         return true;
+    case IDM_IMPORT:
+        tree->importFolder();
+        return true;
     case IDM_ABOUT: {
         // Nothing to tell the user when the box cannot be made: the editor stays as it was.
         AboutDialog about;
         about.run(app.mainWindow);
         return true;
     }
-    // The options, the import and the batch editor come with their dialogs; until then they
+    // The options and the batch editor come with their dialogs; until then they
     // fall through as not handled.
     default:
         return false;
@@ -181,6 +185,17 @@ void connectEditorDialogs(AppCore& app) {
         SmsNumberDialog dialog(typed, MAX_PATH, IDS_SMS_NUMBER_PROMPT, true);
         if (dialog.run(owner) != 1) return false;
         number = typed;
+        return true;
+    };
+    tree->askImportFolder = [owner](const std::u16string& start, std::u16string& chosen) {
+        WCHAR picked[MAX_PATH] = {};
+        BrowseRequest request;
+        request.foldersOnly = TRUE;
+        request.result = picked;
+        request.initialDirectory = start.c_str();
+        request.filters = u"*.*\0";
+        if (!runBrowseDialog(request, owner)) return false;
+        chosen = picked;
         return true;
     };
 }

@@ -26,6 +26,7 @@ private:
     BOOL initialise(HWND dialog);
     bool command(WPARAM wParam);
     void confirm();
+    void browse();
     void layout(LPARAM size);
 
     static ItemEditDialog* running;

@@ -106,6 +106,13 @@ public:
     // selects the lower or the upper one as it is after the swap.
     bool swapSiblings(HTREEITEM upper, HTREEITEM lower, bool selectLower);
 
+    // --- Importing a folder of the phone (Import.cpp) ---
+    // Asks for a folder and copies its tree into the selected folder, with one commit.
+    void importFolder();
+    // Inserts the folders and the programs, shortcuts and scripts of `directory` (ending with a
+    // backslash) at the top of `parent`, each folder with its own contents.
+    void importDirectory(const WCHAR* directory, HTREEITEM parent);
+
     HTREEITEM root(int key) const { return key == Right || key == Left ? roots[key] : nullptr; }
     HTREEITEM rightRoot() const { return roots[Right]; }
     HTREEITEM leftRoot() const { return roots[Left]; }
@@ -135,6 +142,8 @@ public:
     // The owner's dialogs: true when the user confirmed, with the texts (or the number) changed.
     std::function<bool(EntryTexts& texts)> askEntryTexts;
     std::function<bool(std::u16string& number)> askSmsNumber;
+    // The folder to import, picked from `start` on; true with `chosen` (ending with a backslash).
+    std::function<bool(const std::u16string& start, std::u16string& chosen)> askImportFolder;
 
 private:
     HTREEITEM next(HTREEITEM node, UINT code) const;

@@ -6,6 +6,7 @@
 // Dialogs.
 #define IDD_EDITOR 102      // the editor window
 #define IDD_ITEM_EDIT 104   // caption, target and arguments of one menu entry
+#define IDD_BROWSE 106      // the file chooser
 #define IDD_ABOUT 108
 #define IDD_HOTKEY 109      // captures one key press
 #define IDD_POPUP_HOST 113  // the invisible window that hosts popups over the home screen
