@@ -273,7 +273,7 @@ TEST_F(EditorCommands, ExitEndsTheProgramWithCodeZero) {
 }
 
 TEST_F(EditorCommands, UnbuiltOrUnknownCommandsAreNotHandled) {
-    for (UINT id : {UINT(IDM_OPTIONS), UINT(IDM_IMPORT), UINT(12345)})
+    for (UINT id : {UINT(IDM_IMPORT), UINT(12345)})
         EXPECT_EQ(SendMessageW(editor, WM_COMMAND, MAKEWPARAM(id, 0), 0), FALSE) << id;
 }
 
