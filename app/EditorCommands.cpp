@@ -3,16 +3,22 @@
 #include <array>
 
 #include "app/AppCore.h"
+#include "app/KeyCapture.h"
 #include "app/MainWindow.h"
 #include "app/PopupPresenter.h"
+#include "app/SoftKeyBinding.h"
 #include "base/Texts.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/BrowseRequest.h"
 #include "dialogs/ItemEditDialog.h"
+#include "dialogs/OptionsDialog.h"
 #include "dialogs/SmsNumberDialog.h"
+#include "look/SkinFile.h"
 #include "menu/MenuItem.h"
 #include "menu/MenuTree.h"
+#include "menu/PopupBuilder.h"
 #include "resources/resource.h"
+#include "settings/KeySettings.h"
 
 namespace {
 
@@ -89,6 +95,70 @@ void applyEditRules(const AppCore& app, HMENU menu) {
     enable(menu, IDM_PASTE, tree->canPaste(node));
 }
 
+// What the options command compares after the dialog to know what to apply.
+struct NotedOptions {
+    OwnedString SkinName[MenuKeyCount];
+    LONG RowsNum;
+    DWORD AutoRegister;
+    LONG UsingLeftKey;
+    DWORD OwnerDrawEnabled[MenuKeyCount];
+    DWORD MultiRowsEnabled;
+};
+
+NotedOptions noteOptions(const KeySettings& settings) {
+    NotedOptions noted{{settings.SkinName[Right], settings.SkinName[Left]},
+                       settings.RowsNum,
+                       settings.AutoRegister,
+                       settings.UsingLeftKey,
+                       {settings.OwnerDrawEnabled[Right], settings.OwnerDrawEnabled[Left]},
+                       settings.MultiRowsEnabled};
+    return noted;
+}
+
+bool sameText(const OwnedString& a, const OwnedString& b) {
+    if (a.length() != b.length()) return false;
+    for (size_t i = 0; i < a.length(); ++i)
+        if (a.c_str()[i] != b.c_str()[i]) return false;
+    return true;
+}
+
+// Applies a confirmed options dialog: the skins whose names changed, the popups when their look
+// changed, the saved settings and the soft-key binding.
+void applyOptions(AppCore& app, const NotedOptions& noted) {
+    KeySettings& settings = *app.keySettings;
+    bool reloaded = false;
+    for (MenuKey key : {Right, Left}) {
+        if (sameText(settings.SkinName[key], noted.SkinName[key])) continue;
+        loadSkin(app.skins[key], settings.SkinName[key].c_str(), app.displayScale);
+        reloaded = true;
+    }
+    bool lookChanged = reloaded || settings.OwnerDrawEnabled[Right] != noted.OwnerDrawEnabled[Right] ||
+                       settings.OwnerDrawEnabled[Left] != noted.OwnerDrawEnabled[Left] ||
+                       settings.RowsNum != noted.RowsNum || settings.MultiRowsEnabled != noted.MultiRowsEnabled;
+    if (lookChanged && app.menuTree) {
+        rebuildPopup(*app.menuTree, Right);
+        rebuildPopup(*app.menuTree, Left);
+    }
+    settings.saveSettings();
+    if (settings.AutoRegister != noted.AutoRegister || settings.UsingLeftKey != noted.UsingLeftKey) {
+        uninstallBinding(noted.UsingLeftKey);
+        // The Start menu program reads its command line only when it starts again.
+        if (HWND startMenu = FindWindowW(u"MSStart", nullptr)) PostMessageW(startMenu, WM_CLOSE, 0, 0);
+    }
+    if (settings.AutoRegister) installBinding(app, settings.UsingLeftKey);
+}
+
+// The options dialog works with the capture keys let go, so its hot-key prompt sees every key;
+// they are taken again afterwards whatever the answer, with the key settings as they are now.
+void runOptions(AppCore& app) {
+    if (!app.keySettings) return;
+    NotedOptions noted = noteOptions(*app.keySettings);
+    releaseKeys(app);
+    OptionsDialog dialog;
+    if (dialog.run(app.mainWindow, app.keySettings.get()) == 1) applyOptions(app, noted);
+    grabKeys(app);
+}
+
 }  // namespace
 
 bool handleCommand(AppCore& app, UINT command) {
@@ -159,7 +229,10 @@ bool handleCommand(AppCore& app, UINT command) {
         about.run(app.mainWindow);
         return true;
     }
-    // The options and the batch editor come with their dialogs; until then they
+    case IDM_OPTIONS:
+        runOptions(app);
+        return true;
+    // The batch editor comes with its dialogs; until then it
     // fall through as not handled.
     default:
         return false;

@@ -272,9 +272,18 @@ TEST_F(EditorCommands, ExitEndsTheProgramWithCodeZero) {
     EXPECT_TRUE(logHas("process-exit " + std::to_string(process) + " 0")) << logText();
 }
 
-TEST_F(EditorCommands, UnbuiltOrUnknownCommandsAreNotHandled) {
-    for (UINT id : {UINT(IDM_OPTIONS), UINT(12345)})
-        EXPECT_EQ(SendMessageW(editor, WM_COMMAND, MAKEWPARAM(id, 0), 0), FALSE) << id;
+TEST_F(EditorCommands, AnUnknownCommandChangesNothing) {
+    // A dialog procedure's answer does not come back through SendMessageW, so what is checked is
+    // what the command did: nothing the phone or the files would show.
+    auto right = readFile(RightPath), left = readFile(LeftPath);
+    HTREEITEM selected = TreeView_GetSelection(view);
+    size_t from = mark();
+    SendMessageW(editor, WM_COMMAND, MAKEWPARAM(12345, 0), 0);
+    idle();
+    EXPECT_TRUE(linesSince(from).empty()) << "the phone did something";
+    EXPECT_EQ(readFile(RightPath), right);
+    EXPECT_EQ(readFile(LeftPath), left);
+    EXPECT_EQ(TreeView_GetSelection(view), selected);
 }
 
 TEST_F(EditorCommands, ContextMenuSelectsTheNodeAndOffersAFreshEditMenu) {
