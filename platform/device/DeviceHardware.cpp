@@ -3,6 +3,7 @@
 #include "platform/gdi/Surface.h"
 #include "platform/input/Input.h"
 #include "platform/kernel/Device.h"
+#include "platform/kernel/Kernel.h"
 #include "platform/screen/Compositor.h"
 
 namespace platform {
@@ -13,7 +14,14 @@ void Device::keyEvent(UINT virtualKey, bool down) {
 
 std::shared_ptr<Surface> Device::screen() {
     if (!running_) return nullptr;
-    return composeScreen(*this);
+    // The screen is composed between paints, as a display takes a frame: with the phone's threads
+    // at rest nothing draws into the pictures being read. A phone that stays busy (a program that
+    // never waits) is still shown, a frame that may be caught mid-paint.
+    std::shared_ptr<Surface> picture;
+    if (Kernel::currentThread() ||
+        !kernel().atRest([&] { picture = composeScreen(*this); }, std::chrono::milliseconds(200)))
+        picture = composeScreen(*this);
+    return picture;
 }
 
 bool Device::screenshot(const std::string& hostPath, std::string* error) {

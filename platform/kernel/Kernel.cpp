@@ -37,7 +37,7 @@ void Kernel::blockLocked(std::unique_lock<std::mutex>& lock, Thread& thread, std
     thread.waiting = true;
     if (deadline) deadlines_[&thread] = *deadline;
     if (--running_ == 0) idleChanged_.notify_all();
-    while (thread.waiting) thread.wakeup.wait(lock);
+    while (thread.waiting || heldAtRest_ > 0) thread.wakeup.wait(lock);
     deadlines_.erase(&thread);
     if (thread.terminating) throw ThreadExit{};
 }
@@ -57,6 +57,19 @@ bool Kernel::idle() {
 void Kernel::waitIdle() {
     std::unique_lock<std::mutex> lock(mutex);
     idleChanged_.wait(lock, [&] { return running_ == 0; });
+}
+
+bool Kernel::atRest(const std::function<void()>& action, std::chrono::milliseconds patience) {
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!idleChanged_.wait_for(lock, patience, [&] { return running_ == 0; })) return false;
+        ++heldAtRest_;
+    }
+    action();
+    std::lock_guard<std::mutex> guard(mutex);
+    if (--heldAtRest_ == 0)
+        for (auto& [id, thread] : threads_) thread->wakeup.notify_all();
+    return true;
 }
 
 void Kernel::wakeObjectWaitersLocked() {

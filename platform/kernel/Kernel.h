@@ -16,6 +16,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -97,6 +98,11 @@ public:
     void at(uint64_t due, std::function<void()> action);
     void waitIdle();
     bool idle();
+    // Runs `action` on a host thread with every device thread at rest: once none runs, none is let
+    // go again until `action` returns (a wake meanwhile takes effect after it), so what the threads
+    // draw holds still while it is read. False, without running it, when the device did not come
+    // to rest within `patience` of host time. `action` must not wait for a device thread.
+    bool atRest(const std::function<void()>& action, std::chrono::milliseconds patience);
     // The earliest time a waiting thread or a hardware timer wakes, if any.
     std::optional<uint64_t> nextDeadline();
 
@@ -150,6 +156,7 @@ private:
     Device& device_;
     std::atomic<uint64_t> now_{0};
     int running_ = 0;
+    int heldAtRest_ = 0;  // atRest is running: woken threads wait until it ends
     std::condition_variable idleChanged_;
     std::map<Thread*, uint64_t> deadlines_;
     std::vector<Thread*> objectWaiters_;
