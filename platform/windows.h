@@ -12,6 +12,7 @@
 #include "platform/windows/Messages.h"
 #include "platform/windows/WindowApi.h"
 #include "platform/windows/DialogApi.h"
+#include "platform/windows/CursorApi.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/ResourcePictures.h"
 #include "platform/controls/CommCtrl.h"

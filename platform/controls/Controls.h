@@ -19,4 +19,7 @@ struct ControlClass {
 // Every control class; each control adds itself in Controls.cpp.
 const std::vector<ControlClass>& controlClasses();
 
+// The screen point of a control's selection (the middle of the window when it has none).
+POINT selectionPoint(HWND window);
+
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/clipboard/Clipboard.h"
+#include "platform/controls/Controls.h"
 #include "platform/device/SystemClasses.h"
 #include "platform/files/FileFaults.h"
 #include "platform/files/FileSystem.h"
@@ -39,6 +40,8 @@ void Device::wire() {
     windows_->setWindowGoneListener([this](HWND window) { input_->dropWindow(window); });
     // GetDC(window) draws on the window's part of its top-level surface.
     gdi_->setWindowDCProvider([this](HWND window) { return windows_->windowContext(window, false); });
+    // A context menu from the keypad opens at the focused control's selection.
+    windows_->setSelectionPointFinder([](HWND window) { return selectionPoint(window); });
     // A backlight change changes what the screen shows.
     power_->setChangeListener([this] { windows_->screenChanged(); });
 }

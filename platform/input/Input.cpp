@@ -63,8 +63,70 @@ void Input::key(UINT virtualKey, bool down) {
         }
         if (observer) observer(virtualKey);
     }
+    if (virtualKey == VK_RETURN && holdAction(down, repeat, generation)) return;
     deliver(virtualKey, down, repeat);
     if (down && !repeat) scheduleRepeat(virtualKey, generation);
+}
+
+bool Input::holdAction(bool down, bool repeat, uint64_t generation) {
+    if (down && !repeat) {
+        if (!reachesWindow(VK_RETURN)) return false;
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            actionHeldBack_ = generation;
+        }
+        Kernel& kernel = device_.kernel();
+        kernel.at(kernel.now() + kContextMenuHold, [this, generation] {
+            std::function<bool(UINT, bool)> sink;
+            {
+                std::lock_guard<std::mutex> guard(mutex_);
+                if (actionHeldBack_ != generation) return;  // released before
+                actionHeldBack_ = 0;
+                sink = sink_;
+            }
+            // A modal loop that takes keys (a popup menu) gets the press as Action; its release
+            // then follows as any key's.
+            if (sink && sink(VK_RETURN, true)) return;
+            {
+                std::lock_guard<std::mutex> guard(mutex_);
+                actionGesture_ = generation;
+            }
+            HWND target = device_.windows().keyboardTarget();
+            if (!target) return;
+            // Placed at the selection by the window's own thread when it takes the message.
+            device_.windows().post(target, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(target), LPARAM(0xFFFFFFFFu));
+        });
+        return true;
+    }
+    bool heldBack, gesture;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        heldBack = actionHeldBack_ != 0;
+        gesture = actionGesture_ != 0;
+        if (!down) actionHeldBack_ = actionGesture_ = 0;
+    }
+    if (down) return heldBack || gesture;  // a repeat of a held-back or gesture press
+    if (gesture) return true;
+    if (heldBack) {
+        // A short press: its down and up now, one after the other.
+        deliver(VK_RETURN, true, false);
+        deliver(VK_RETURN, false, false);
+        return true;
+    }
+    return false;
+}
+
+bool Input::reachesWindow(UINT virtualKey) {
+    bool allKeys = foregroundTakesAllKeys();
+    std::lock_guard<std::mutex> guard(mutex_);
+    UINT held = heldModifiersLocked(virtualKey);
+    for (const HotKey& hotKey : hotKeys_) {
+        if (hotKey.virtualKey != virtualKey) continue;
+        if ((hotKey.modifiers & (MOD_ALT | MOD_CONTROL | MOD_SHIFT)) != held) continue;
+        if (allKeys && shellKeyWindows_.count(hotKey.window)) continue;
+        return false;
+    }
+    return true;
 }
 
 std::function<void(UINT)> Input::setPressObserver(std::function<void(UINT)> observer) {

@@ -49,6 +49,9 @@ public:
 
     static constexpr uint32_t kRepeatDelay = 500;   // ms before a held key repeats
     static constexpr uint32_t kRepeatInterval = 100;
+    // Action held this long asks the focused window for its context menu (the keypad has no
+    // menu key); released sooner, it is an ordinary press.
+    static constexpr uint32_t kContextMenuHold = 1000;
 
 private:
     struct HotKey {
@@ -62,6 +65,10 @@ private:
     UINT heldModifiersLocked(UINT virtualKey) const;
     bool foregroundTakesAllKeys();
     void scheduleRepeat(UINT virtualKey, uint64_t generation);
+    // Whether a press of the key would reach the windows rather than a hot key.
+    bool reachesWindow(UINT virtualKey);
+    // Action, while it may still become the context-menu gesture: true when the key is handled.
+    bool holdAction(bool down, bool repeat, uint64_t generation);
 
     Device& device_;
     std::mutex mutex_;
@@ -72,6 +79,8 @@ private:
     std::function<void(UINT)> pressObserver_;
     std::set<DWORD> allKeysThreads_;
     std::set<HWND> shellKeyWindows_;
+    uint64_t actionHeldBack_ = 0;   // the press of Action whose down waits for its release or the gesture
+    uint64_t actionGesture_ = 0;    // the press of Action that became the gesture (its release is dropped)
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/base/Errors.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/windows/DialogScrolling.h"
 #include "platform/windows/ThreadQueue.h"
 
 namespace platform {
@@ -174,6 +175,7 @@ HWND WindowManager::setFocus(HWND handle) {
         if (auto old = find(previous)) call(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(handle), 0);
     }
     if (window) call(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    if (window) scrollIntoView(handle);
     return previous;
 }
 

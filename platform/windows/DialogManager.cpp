@@ -10,6 +10,7 @@
 #include "platform/resources/ResourceCache.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/windows/DialogApi.h"
+#include "platform/windows/DialogScrolling.h"
 #include "platform/windows/WindowManager.h"
 
 using namespace platform;
@@ -311,6 +312,11 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_GETDLGCODE:
             return 0;
+        case WM_ERASEBKGND: {
+            LRESULT erased = DefWindowProcW(dialog, message, wParam, lParam);
+            drawDialogScrollBar(dialog, reinterpret_cast<HDC>(wParam));
+            return erased;
+        }
         case WM_NCDESTROY: {
             // The template's font goes with the dialog; its controls are gone by now.
             HFONT font = nullptr;

@@ -29,6 +29,7 @@ struct DialogState {
     HFONT font = nullptr;
     int baseUnitX = 6;
     int baseUnitY = 12;
+    int scrollOffset = 0;  // a WS_VSCROLL dialog's controls moved up by this much (negative)
 };
 
 struct Window {

@@ -471,13 +471,18 @@ void PostQuitMessage(int exitCode) {
 BOOL GetMessageW(LPMSG message, HWND window, UINT first, UINT last) {
     WindowManager* wm = manager();
     if (!wm || !message) return -1;
-    return wm->getMessage(message, window, first, last, true, true) == WindowManager::Got::Message ? TRUE : FALSE;
+    if (wm->getMessage(message, window, first, last, true, true) != WindowManager::Got::Message) return FALSE;
+    wm->placeKeypadContextMenu(*message);
+    return TRUE;
 }
 
 BOOL PeekMessageW(LPMSG message, HWND window, UINT first, UINT last, UINT remove) {
     WindowManager* wm = manager();
     if (!wm || !message) return FALSE;
-    return wm->getMessage(message, window, first, last, (remove & PM_REMOVE) != 0, false) != WindowManager::Got::None;
+    if (wm->getMessage(message, window, first, last, (remove & PM_REMOVE) != 0, false) == WindowManager::Got::None)
+        return FALSE;
+    wm->placeKeypadContextMenu(*message);
+    return TRUE;
 }
 
 BOOL TranslateMessage(const MSG* message) {

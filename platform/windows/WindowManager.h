@@ -107,6 +107,17 @@ public:
     // can then go too).
     void setWindowGoneListener(std::function<void(HWND)> listener) { windowGone_ = std::move(listener); }
 
+    // Where a window's selection is on the screen: a context menu asked for from the keypad
+    // (WM_CONTEXTMENU at -1, -1) is placed there when its thread takes it from the queue.
+    void setSelectionPointFinder(std::function<POINT(HWND)> finder) { selectionPoint_ = std::move(finder); }
+    void placeKeypadContextMenu(MSG& message);
+
+    // The cursor set with SetCursor; busy while it is the wait cursor. Returns the one before
+    // (and whether that one was busy).
+    HCURSOR setCursor(HCURSOR cursor, bool busy, bool& wasBusy);
+    HCURSOR cursor();
+    bool busy();
+
     // The window that keyboard input reaches now: the focus window of the foreground thread.
     HWND keyboardTarget();
 
@@ -140,6 +151,9 @@ private:
     ATOM nextAtom_ = 0xC000;
     std::function<void()> screenChanged_;
     std::function<void(HWND)> windowGone_;
+    std::function<POINT(HWND)> selectionPoint_;
+    HCURSOR cursor_ = nullptr;
+    bool busy_ = false;
 };
 
 }  // namespace platform

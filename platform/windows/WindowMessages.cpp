@@ -219,6 +219,13 @@ LRESULT WindowManager::dispatch(const MSG* message) {
     return call(window, message->message, message->wParam, message->lParam);
 }
 
+void WindowManager::placeKeypadContextMenu(MSG& message) {
+    if (message.message != WM_CONTEXTMENU || DWORD(message.lParam) != 0xFFFFFFFFu || !selectionPoint_) return;
+    if (!find(message.hwnd)) return;
+    POINT point = selectionPoint_(message.hwnd);
+    message.lParam = MAKELPARAM(point.x, point.y);
+}
+
 UINT WindowManager::registerMessage(LPCWSTR name) {
     if (!name || !*name) return 0;
     std::lock_guard<std::mutex> guard(kernel_.mutex);
