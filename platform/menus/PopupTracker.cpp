@@ -128,13 +128,17 @@ bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, c
     level->entries = std::move(*entries);
     for (const MenuEntry& entry : level->entries) level->ownerDrawn = level->ownerDrawn || entry.ownerDrawn();
 
-    // Rows, measured: owner-drawn rows by the owner, once each for this showing.
+    // Rows, measured: owner-drawn rows by the owner, the first time they show and again only
+    // after they change.
     int frame = level->ownerDrawn ? 0 : PopupPainter::frameWidth();
-    HDC screenDc = GetDC(nullptr);
+    HDC screenDc = nullptr;
+    bool newlyMeasured = false;
     int y = frame, width = 0;
-    for (const MenuEntry& entry : level->entries) {
+    for (MenuEntry& entry : level->entries) {
         SIZE size{0, 0};
-        if (entry.ownerDrawn()) {
+        if (entry.ownerDrawn() && entry.measured.cx >= 0) {
+            size = entry.measured;
+        } else if (entry.ownerDrawn()) {
             MEASUREITEMSTRUCT measure{};
             measure.CtlType = ODT_MENU;
             measure.itemID = entry.subMenu ? UINT(reinterpret_cast<uintptr_t>(entry.subMenu)) : entry.id;
@@ -142,14 +146,18 @@ bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, c
             SendMessageW(owner_, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
             size.cx = LONG(std::min<UINT>(measure.itemWidth, kMaxSide));
             size.cy = LONG(std::min<UINT>(measure.itemHeight, kMaxSide));
+            entry.measured = size;
+            newlyMeasured = true;
         } else {
+            if (!screenDc) screenDc = GetDC(nullptr);
             size = PopupPainter::measure(screenDc, entry);
         }
         level->rows.push_back(RECT{0, y, 0, y + size.cy});
         y += size.cy;
         width = std::max<int>(width, size.cx);
     }
-    ReleaseDC(nullptr, screenDc);
+    if (screenDc) ReleaseDC(nullptr, screenDc);
+    if (newlyMeasured) menus().rememberSizes(menu, level->entries);
     width = std::max(1, std::min(width + 2 * frame, screenWidth()));
     for (RECT& row : level->rows) row.right = width;
     level->width = width;

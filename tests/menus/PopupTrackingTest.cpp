@@ -106,6 +106,56 @@ TEST(PopupTracking, OwnerMeasuresEachRowOnceAndDrawsIntoAPictureOfTheWholePopup)
     EXPECT_EQ(phone.logLines("popup-end"), (std::vector<std::string>{"popup-end 2"}));
 }
 
+// A row is measured the first time its menu shows and keeps that size, whatever the owner would
+// answer now, until the row is changed; then it alone is asked again.
+TEST(PopupTracking, RowsKeepTheirMeasureUntilTheyChange) {
+    MenuProgram phone;
+    ASSERT_TRUE(phone.booted());
+    HWND ownerWindow = nullptr;
+    phone.start([&] {
+        ownerWindow = createOwner();
+        HMENU menu = threeRows();
+        owner().clear();
+        TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY, 10, 40, ownerWindow, nullptr);
+        owner().rowWidth = 150;  // asked now, the owner would give a wider row
+        TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY, 10, 40, ownerWindow, nullptr);
+        MENUITEMINFOW change{};
+        change.cbSize = sizeof change;
+        change.fMask = MIIM_DATA;
+        change.dwItemData = 202;
+        SetMenuItemInfoW(menu, 2, FALSE, &change);
+        TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY, 10, 40, ownerWindow, nullptr);
+        DestroyMenu(menu);
+        finish(ownerWindow);
+        return 0;
+    });
+    auto measured = [] {
+        std::vector<ULONG_PTR> rows;
+        for (const RecordedMessage& message : owner().messages(WM_MEASUREITEM)) rows.push_back(message.fields.itemData);
+        return rows;
+    };
+    auto popupWidth = [&] {
+        RECT place = phone.rectOf(phone.findTopLevel(u"MenuPopup"));
+        return place.right - place.left;
+    };
+    struct Show {
+        std::vector<ULONG_PTR> measured;
+        int width;
+    };
+    const Show shows[] = {{{101, 102, 103}, 100}, {{}, 100}, {{202}, 150}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE("show " + std::to_string(i + 1));
+        ASSERT_FALSE(phone.finished());
+        ASSERT_NE(phone.findTopLevel(u"MenuPopup"), nullptr);
+        EXPECT_EQ(measured(), shows[i].measured);
+        EXPECT_EQ(popupWidth(), shows[i].width);
+        EXPECT_EQ(owner().messages(WM_DRAWITEM).size(), 3u);  // every row is still painted
+        owner().clear();
+        phone.press(VK_ESCAPE);
+    }
+    EXPECT_TRUE(phone.finished());
+}
+
 TEST(PopupTracking, ResultAndCommandFollowTheFlags) {
     struct Case {
         UINT flags;
