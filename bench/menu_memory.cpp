@@ -16,6 +16,13 @@
 #include "platform/windows.h"
 #include "settings/KeySettings.h"
 
+// ThreadSanitizer brings its own operator new, which may not be replaced: there nothing is counted.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define POMODAN_HEAP_UNCOUNTED 1
+#endif
+#endif
+
 namespace {
 
 std::atomic<long long> liveBytes{0};
@@ -35,6 +42,7 @@ void uncounted(void* memory) {
 
 }  // namespace
 
+#ifndef POMODAN_HEAP_UNCOUNTED
 void* operator new(size_t size) { return counted(size); }
 void* operator new[](size_t size) { return counted(size); }
 void* operator new(size_t size, const std::nothrow_t&) noexcept {
@@ -51,6 +59,7 @@ void operator delete(void* memory, size_t) noexcept { uncounted(memory); }
 void operator delete[](void* memory, size_t) noexcept { uncounted(memory); }
 void operator delete(void* memory, const std::nothrow_t&) noexcept { uncounted(memory); }
 void operator delete[](void* memory, const std::nothrow_t&) noexcept { uncounted(memory); }
+#endif
 
 namespace {
 
@@ -104,6 +113,10 @@ long long textBytesUnder(MenuTree& tree, HWND view, HTREEITEM node) {
 
 void BM_HeapPerEntry(benchmark::State& state) {
     const int entries = int(state.range(0));
+#ifdef POMODAN_HEAP_UNCOUNTED
+    state.SkipWithError("the heap is not counted under ThreadSanitizer");
+    return;
+#endif
     device().run([&] {
         Editor writer;
         writer.build(entries);
