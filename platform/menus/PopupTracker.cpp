@@ -29,6 +29,7 @@ struct Level {
     HMENU menu = nullptr;
     std::vector<MenuEntry> entries;
     std::vector<RECT> rows;  // in the level's own picture coordinates
+    std::vector<bool> painted;  // rows in the canvas as it is; only rows in view are painted
     bool ownerDrawn = false;  // some row is drawn by the owner
     int width = 0;
     int height = 0;      // all rows
@@ -102,6 +103,7 @@ private:
     void activate(int index);
     void closeLevel();
     void paintRow(Level& level, int index, UINT action);
+    void paintView(Level& level);
     void ensureVisible(Level& level);
     bool ended();
 
@@ -199,7 +201,8 @@ bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, c
     registerPopupClass();
     Level* raw = level.get();
     levels_.push_back(std::move(level));
-    for (size_t i = 0; i < raw->entries.size(); ++i) paintRow(*raw, int(i), ODA_DRAWENTIRE);
+    raw->painted.assign(raw->entries.size(), false);
+    paintView(*raw);
 
     raw->window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, PopupTracker::className,
                                   nullptr, WS_POPUP, raw->screen.left, raw->screen.top, width, raw->viewHeight,
@@ -220,6 +223,9 @@ void Session::paintRow(Level& level, int index, UINT action) {
     BITMAP info{};
     GetObjectW(level.bitmap, sizeof info, &info);
     if (row.bottom <= 0 || row.top >= info.bmHeight) return;  // outside a canvas that is only the view
+    // A row not in the canvas yet is drawn whole, whatever changed.
+    if (!level.painted[size_t(index)]) action = ODA_DRAWENTIRE;
+    level.painted[size_t(index)] = true;
     bool selected = index == level.selected;
     if (entry.ownerDrawn()) {
         DRAWITEMSTRUCT draw{};
@@ -239,6 +245,16 @@ void Session::paintRow(Level& level, int index, UINT action) {
     if (level.window) InvalidateRect(level.window, nullptr, FALSE);
 }
 
+// The rows the window shows that are not in the canvas yet: a long level costs the rows on the
+// screen, the rest are painted as they scroll into view.
+void Session::paintView(Level& level) {
+    int top = level.scroll, bottom = level.scroll + level.viewHeight;
+    auto first = std::partition_point(level.rows.begin(), level.rows.end(),
+                                      [top](const RECT& row) { return row.bottom <= top; });
+    for (size_t i = size_t(first - level.rows.begin()); i < level.rows.size() && level.rows[i].top < bottom; ++i)
+        if (!level.painted[i]) paintRow(level, int(i), ODA_DRAWENTIRE);
+}
+
 void Session::ensureVisible(Level& level) {
     if (level.selected < 0 || level.height <= level.viewHeight) return;
     const RECT& row = level.rows[size_t(level.selected)];
@@ -253,10 +269,11 @@ void Session::ensureVisible(Level& level) {
     BITMAP info{};
     GetObjectW(level.bitmap, sizeof info, &info);
     if (info.bmHeight < level.height) {
-        // The canvas is only the view: paint the rows that now show.
+        // The canvas is only the view: it is painted afresh with the rows that now show.
         level.canvasTop = scroll;
-        for (size_t i = 0; i < level.entries.size(); ++i) paintRow(level, int(i), ODA_DRAWENTIRE);
+        level.painted.assign(level.entries.size(), false);
     }
+    paintView(level);
     if (level.window) InvalidateRect(level.window, nullptr, FALSE);
 }
 

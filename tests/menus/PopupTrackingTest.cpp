@@ -479,6 +479,14 @@ TEST(PopupTracking, APopupTallerThanTheScreenScrollsToTheSelection) {
     EXPECT_EQ(phone.pixel(50, 310), plain);
     phone.keys({VK_DOWN});
     EXPECT_EQ(phone.pixel(50, 30), selected);
+    // Only the rows in view were drawn as it opened; each of the others once, when it first
+    // scrolled into view.
+    EXPECT_EQ(draws.size(), size_t((place.bottom - place.top + 19) / 20));
+    std::vector<int> whole(30, 0);
+    for (const RecordedMessage& draw : owner().messages(WM_DRAWITEM))
+        if (draw.fields.itemAction == ODA_DRAWENTIRE && draw.fields.itemData >= 1000 && draw.fields.itemData < 1030)
+            ++whole[draw.fields.itemData - 1000];
+    EXPECT_EQ(whole, std::vector<int>(30, 1));
     phone.press(VK_ESCAPE);
     EXPECT_TRUE(phone.finished());
     owner().rowColour = nullptr;
