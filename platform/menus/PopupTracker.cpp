@@ -15,6 +15,7 @@
 #include "platform/menus/MenuKeys.h"
 #include "platform/menus/PopupPainter.h"
 #include "platform/windows/WindowApi.h"
+#include "platform/windows/ScreenLayout.h"
 #include "platform/windows/WindowManager.h"
 
 namespace platform {
@@ -61,6 +62,9 @@ struct Level {
 
 int screenWidth() { return screenMetrics().width; }
 int screenHeight() { return screenMetrics().height; }
+// The title bar is composed over every window: a popup starts below it, and a level taller than
+// the rest of the screen scrolls there.
+int popupAreaTop() { return std::min(titleBarHeight(), screenHeight() - 1); }
 
 LRESULT CALLBACK popupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -164,7 +168,7 @@ bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, c
     for (RECT& row : level->rows) row.right = width;
     level->width = width;
     level->height = std::max(1, y + frame);
-    level->viewHeight = std::min(level->height, screenHeight());
+    level->viewHeight = std::min(level->height, screenHeight() - popupAreaTop());
 
     // Placement: the alignment against the anchor, or beside the parent row for a sub-menu;
     // then kept on the screen.
@@ -180,7 +184,7 @@ bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, c
                                                            : 0);
     }
     left = std::max(0, std::min(left, screenWidth() - width));
-    top = std::max(0, std::min(top, screenHeight() - level->viewHeight));
+    top = std::max(popupAreaTop(), std::min(top, screenHeight() - level->viewHeight));
     level->screen = RECT{left, top, left + width, top + level->viewHeight};
 
     // The picture of the whole level; a level too large for one keeps only the window's view.

@@ -210,7 +210,7 @@ TEST(PopupTracking, PlacementFollowsTheAlignmentAndStaysOnTheScreen) {
         {TPM_BOTTOMALIGN, 0, 300, {0, 240}},
         {TPM_CENTERALIGN | TPM_VCENTERALIGN, 120, 160, {70, 130}},
         {TPM_LEFTALIGN | TPM_TOPALIGN, 200, 300, {140, 260}},
-        {TPM_RIGHTALIGN | TPM_BOTTOMALIGN, 30, 20, {0, 0}},
+        {TPM_RIGHTALIGN | TPM_BOTTOMALIGN, 30, 20, {0, 26}},  // below the title bar
         {TPM_RIGHTALIGN | TPM_TOPALIGN, -50, 400, {0, 260}},
     };
     for (const Case& c : cases) {
@@ -445,6 +445,8 @@ TEST(PopupTracking, EndsOnEndMenuCancelModeAndTheOwnersEnd) {
     owner().timer = nullptr;
 }
 
+// A popup taller than the screen fills it below the title bar, its first (selected) row at the top
+// of that, and scrolls to the selection.
 TEST(PopupTracking, APopupTallerThanTheScreenScrollsToTheSelection) {
     MenuProgram phone;
     ASSERT_TRUE(phone.booted());
@@ -462,23 +464,26 @@ TEST(PopupTracking, APopupTallerThanTheScreenScrollsToTheSelection) {
     HWND popup = phone.findTopLevel(u"MenuPopup");
     ASSERT_NE(popup, nullptr);
     RECT place = phone.rectOf(popup);
-    EXPECT_EQ(place.bottom - place.top, 320);
+    EXPECT_EQ(place.top, 26);
+    EXPECT_EQ(place.bottom, 320);
     std::vector<RecordedMessage> draws = owner().messages(WM_DRAWITEM);
     ASSERT_FALSE(draws.empty());
     EXPECT_EQ(draws[0].fields.bitmap.cy, 600);  // the picture holds every row
-    // Row 1 lies at y 20..40 (row 0 is under the title bar).
+    // Row 0 lies at y 26..46, row 1 at 46..66.
+    EXPECT_EQ(phone.pixel(50, 36), selected);
     phone.press(VK_DOWN);
-    EXPECT_EQ(phone.pixel(50, 30), selected);
+    EXPECT_EQ(phone.pixel(50, 36), plain);
+    EXPECT_EQ(phone.pixel(50, 56), selected);
     EXPECT_EQ(phone.pixel(50, 310), plain);
     // Up twice wraps to the last row, which scrolls into view at the bottom.
     phone.keys({VK_UP, VK_UP});
     EXPECT_EQ(phone.pixel(50, 310), selected);
-    EXPECT_EQ(phone.pixel(50, 30), plain);
+    EXPECT_EQ(phone.pixel(50, 56), plain);
     phone.keys({VK_DOWN});  // back to the first row, and the top
-    EXPECT_EQ(phone.pixel(50, 30), plain);
+    EXPECT_EQ(phone.pixel(50, 36), selected);
     EXPECT_EQ(phone.pixel(50, 310), plain);
     phone.keys({VK_DOWN});
-    EXPECT_EQ(phone.pixel(50, 30), selected);
+    EXPECT_EQ(phone.pixel(50, 56), selected);
     // Only the rows in view were drawn as it opened; each of the others once, when it first
     // scrolled into view.
     EXPECT_EQ(draws.size(), size_t((place.bottom - place.top + 19) / 20));
