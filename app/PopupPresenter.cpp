@@ -9,9 +9,11 @@
 #include "app/PopupHostWindow.h"
 #include "app/ScriptRun.h"
 #include "app/ShowRequest.h"
+#include "look/SkinFile.h"
 #include "menu/MenuItem.h"
 #include "menu/MenuTree.h"
 #include "menu/PopupBuilder.h"
+#include "settings/KeySettings.h"
 
 namespace {
 
@@ -100,7 +102,8 @@ void showPopup(AppCore& app, bool useHost, MenuKey key) {
     // A waiting script would press its next keys into the popup: it ends here.
     endScript(app);
     if (!useHost && GetForegroundWindow() == desktopWindow(app)) useHost = true;
-    // Each showing measures its menus afresh.
+    // The picture sizes the renderer learns are per showing: a level whose rows changed since
+    // is a picture of another size. (The rows' measures stay with the platform.)
     app.skins[key == Right ? Right : Left].menuSizes.clear();
     if (useHost && app.popupHost) {
         app.popupHost->show(SW_SHOW);
@@ -114,6 +117,18 @@ void showPopup(AppCore& app, bool useHost, MenuKey key) {
     }
     dropQueuedRequests(app.mainWindow);
     app.popupShowing = false;
+}
+
+void reloadSkins(AppCore& app) {
+    if (!app.keySettings) return;
+    for (int key : {Right, Left}) {
+        loadSkin(app.skins[key], app.keySettings->SkinName[key].c_str(), app.displayScale);
+        app.skins[key].menuSizes.clear();
+    }
+    // New menus: every row is measured again, in the new indents, when it next shows.
+    if (!app.menuTree) return;
+    rebuildPopup(*app.menuTree, Right);
+    rebuildPopup(*app.menuTree, Left);
 }
 
 void handlePoundKey(UINT flags) {

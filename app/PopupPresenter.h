@@ -27,6 +27,10 @@ void presentMenu(AppCore& app, MenuKey key, HWND owner);
 void dispatchItem(AppCore& app, const MenuItem& item);
 // Longer than four characters and ending in ".btr", without regard to case.
 bool isBatchFile(const WCHAR* text);
+// Loads both skins again from the skin files the settings name, and rebuilds both popups so that
+// the next popup is measured and drawn in the new skin: the platform keeps a row's measure until
+// the row changes, and new indents change the rows' widths.
+void reloadSkins(AppCore& app);
 // Hot key 100, the # key while a popup is open: its release becomes a press of Back, which closes
 // one level of the popup.
 void handlePoundKey(UINT flags);

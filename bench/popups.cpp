@@ -1,10 +1,17 @@
-// Building the popups of a menu of 1,000 and 10,000 entries (owner-drawn, in pages of ten): the
+// Building the popups of a menu of 1,000, 10,000 and 100,000 entries (owner-drawn, in pages of ten): the
 // time per entry should stay flat. And the time from a "-showmenu" request to the first complete
 // frame of a skinned popup of ten entries: the forwarding start, the show, every entry measured
-// and painted, the screen composed.
+// and painted, the screen composed; of ten entries and of a thousand in one flat folder. Each
+// figure comes with its reference from the same run: the show of ten over one in-cache copy of a
+// full 240 x 320 x 4-byte screen, the show of a thousand over the show of ten.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <fstream>
+#include <map>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -92,7 +99,30 @@ void put(const std::string& folder, const std::string& devicePath, const std::st
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// One copy of a full screen, source and destination in cache: the best of many, in microseconds.
+double screenCopyMicroseconds() {
+    constexpr size_t Bytes = 240 * 320 * 4;
+    static std::vector<char> from(Bytes, 7), to(Bytes);
+    double best = 1e9;
+    for (int round = 0; round < 200; ++round) {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 10; ++i) {
+            std::memcpy(to.data(), from.data(), Bytes);
+            benchmark::ClobberMemory();
+        }
+        double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / 10;
+        best = std::min(best, took);
+    }
+    return best;
+}
+
+std::map<int, double>& showMicroseconds() {  // by number of entries, for the ratios
+    static std::map<int, double> figures;
+    return figures;
+}
+
 void BM_RequestToFirstFrame(benchmark::State& state) {
+    const int entries = int(state.range(0));
     bench::TempFolder folder;
     std::unique_ptr<sim::Phone> phone = bench::bootPhone(state, folder.path(), false);
     if (!phone) return;
@@ -103,8 +133,8 @@ void BM_RequestToFirstFrame(benchmark::State& state) {
     put(folder.path(), "\\Program Files\\Pomodan\\skins\\bench.bmp", skinPicture(120, 160));
     using namespace menu_testing;
     Bytes menu = record(1, u"Pomodan");
-    for (int i = 0; i < 10; ++i) {
-        Bytes one = record(0, u"程序 " + std::u16string(1, char16_t(u'0' + i)), u"\\tool.exe");
+    for (int i = 0; i < entries; ++i) {
+        Bytes one = record(0, u"程序 " + std::u16string(1, char16_t(u'0' + i % 10)), u"\\tool.exe");
         menu.insert(menu.end(), one.begin(), one.end());
     }
     menu = join({menu, end(), end()});
@@ -116,13 +146,18 @@ void BM_RequestToFirstFrame(benchmark::State& state) {
                       platform::RegistryValue::text(u"\\Program Files\\Pomodan\\skins\\bench.cfg"));
     device.startProcess(sim::Phone::programPath, u"");  // the resident process, with its editor
     device.waitIdle();
+    double shows = 0;
+    double showTime = 0;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         uint64_t from = device.log().recorded();  // the log keeps only its latest lines
         device.startProcess(sim::Phone::programPath, u"-showmenu");
         device.waitIdle();
         std::shared_ptr<platform::Surface> frame = device.screen();
         benchmark::DoNotOptimize(frame);
         state.PauseTiming();
+        showTime += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        shows += 1;
         size_t popups = 0;
         for (const std::string& line : device.log().linesFrom(from)) popups += line.find(" popup 240 ") != std::string::npos;
         if (popups != 1) {
@@ -138,9 +173,18 @@ void BM_RequestToFirstFrame(benchmark::State& state) {
     }
     device.advance(300);
     device.waitIdle();
+    if (shows == 0) return;
+    double show = showTime / shows;
+    showMicroseconds()[entries] = show;
+    double copy = screenCopyMicroseconds();
+    state.counters["show_us"] = show;
+    state.counters["screen_copy_us"] = copy;
+    state.counters["over_screen_copy"] = show / copy;
+    auto ten = showMicroseconds().find(10);
+    if (entries != 10 && ten != showMicroseconds().end()) state.counters["over_ten_entries"] = show / ten->second;
 }
 
 }  // namespace
 
-BENCHMARK(BM_BuildPopups)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RequestToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildPopups)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RequestToFirstFrame)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -36,23 +36,24 @@ void fillInPixelColour(HDC dc, HDC picture, int row, const RECT& area) {
     DeleteObject(edge);
 }
 
-// A memory surface with picture p selected, released when it goes.
+// The skin's memory surface with picture p selected while it lives: the surface is made once
+// per skin, not per row, and the picture goes back out of it after each slice.
 class PictureSurface {
 public:
-    PictureSurface(HDC compatible, HBITMAP picture) : dc_(CreateCompatibleDC(compatible)) {
+    PictureSurface(HDC compatible, const SkinStyle& skin, HBITMAP picture) {
+        if (!skin.pictureDc) skin.pictureDc = CreateCompatibleDC(compatible);
+        dc_ = skin.pictureDc;
         if (dc_) previous_ = SelectObject(dc_, picture);
     }
     ~PictureSurface() {
-        if (!dc_) return;
-        SelectObject(dc_, previous_);
-        DeleteDC(dc_);
+        if (dc_) SelectObject(dc_, previous_);
     }
     PictureSurface(const PictureSurface&) = delete;
     PictureSurface& operator=(const PictureSurface&) = delete;
     HDC dc() const { return dc_; }
 
 private:
-    HDC dc_;
+    HDC dc_ = nullptr;
     HGDIOBJ previous_ = nullptr;
 };
 
@@ -152,7 +153,7 @@ void paintPictureSlice(const RenderContext& context, const DRAWITEMSTRUCT& reque
     int height = rect.bottom - rect.top;
     POINT source = pictureOrigin(context, skin, p, rect);
     {
-        PictureSurface picture(dc, skin.backgroundPicture[p]);
+        PictureSurface picture(dc, skin, skin.backgroundPicture[p]);
         BitBlt(dc, rect.left, rect.top, rect.right - rect.left, height, picture.dc(), source.x, source.y, SRCCOPY);
         // Rows the picture does not reach continue the colour of its first or last row.
         int pictureHeight = skin.pictureHeight[p];
@@ -174,7 +175,7 @@ void paintSelectedSlice(const RenderContext& context, const DRAWITEMSTRUCT& requ
     HDC dc = request.hDC;
     int height = rect.bottom - rect.top;
     POINT source = pictureOrigin(context, skin, p, rect);
-    PictureSurface picture(dc, skin.backgroundPicture[p]);
+    PictureSurface picture(dc, skin, skin.backgroundPicture[p]);
     int indent = indentOf(skin, p);
     if (indent > -source.x) {
         // The picture reaches into the indent: it shows there only.
@@ -198,7 +199,8 @@ void drawIconAndText(const RenderContext& context, HDC dc, RECT rect, const WCHA
     if (label <= 10) {
         WCHAR digit = label == -1 || label == 10 ? u'0' : WCHAR(u'0' + label);
         rect.top = top;
-        DrawTextW(dc, &digit, 1, &rect, DT_VCENTER);
+        // A single glyph at the rectangle's corner needs no layout: one text pass per row.
+        ExtTextOutW(dc, rect.left, rect.top, ETO_CLIPPED, &rect, &digit, 1, nullptr);
         rect.left += scaled(context.scale, 10);
     }
     DrawTextW(dc, text, -1, &rect, DT_VCENTER);

@@ -103,6 +103,10 @@ HBITMAP loadSkinPicture(WCHAR* buffer) {
 }
 
 void releaseSkinObjects(SkinStyle& skin) {
+    if (skin.pictureDc) {
+        DeleteDC(skin.pictureDc);
+        skin.pictureDc = nullptr;
+    }
     HGDIOBJ* objects[] = {reinterpret_cast<HGDIOBJ*>(&skin.backgroundPicture[0]),
                           reinterpret_cast<HGDIOBJ*>(&skin.backgroundPicture[1]),
                           reinterpret_cast<HGDIOBJ*>(&skin.textFont), reinterpret_cast<HGDIOBJ*>(&skin.selectFont)};

@@ -47,4 +47,6 @@ public:
     int32_t pictureHeight[2] = {0, 0};
     int32_t Offset[2] = {0, 0};  // content indent from the left edge: first level, sub-menus
     uint32_t Option = 0;
+    // The renderer's memory surface for slicing the pictures, made at the first slice; owned.
+    mutable HDC pictureDc = nullptr;
 };

@@ -1,6 +1,7 @@
 // The menu files: reading, writing and the default menus (operations of MenuTree).
 #include "menu/MenuFile.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "menu/FileExists.h"
@@ -16,17 +17,56 @@ constexpr int TextTableSize = 512;  // string-table texts
 const BYTE EndMarker[4] = {0, 0, 0, 0};
 constexpr int MostKeptCopies = 100;  // default.menu.damaged, .damaged2 ... .damaged100
 
-// Reads exactly `size` bytes; false at a failed read or the end of the file.
-bool readExactly(HANDLE file, void* buffer, DWORD size) {
-    BYTE* at = static_cast<BYTE*>(buffer);
-    while (size > 0) {
-        DWORD got = 0;
-        if (!ReadFile(file, at, size, &got, nullptr) || got == 0 || got > size) return false;
-        at += got;
-        size -= got;
+// A file read through a buffer: a menu loads in a few large reads, not two per record.
+class BufferedFile {
+public:
+    explicit BufferedFile(HANDLE file) : file_(file), buffer_(BufferSize) {}
+
+    // Exactly `size` bytes; false at a failed read or the end of the file.
+    bool read(void* out, DWORD size) {
+        BYTE* at = static_cast<BYTE*>(out);
+        while (size > 0) {
+            if (next_ == end_ && !fill()) return false;
+            DWORD take = std::min<DWORD>(size, end_ - next_);
+            std::copy(buffer_.begin() + next_, buffer_.begin() + next_ + take, at);
+            next_ += take;
+            at += take;
+            size -= take;
+        }
+        return true;
     }
-    return true;
-}
+    // True when the file ends here: a read succeeds with nothing more. False after a failed read.
+    bool atEnd() {
+        if (next_ < end_ || fill()) return false;
+        return ended_;
+    }
+
+private:
+    static constexpr DWORD BufferSize = 64 * 1024;
+
+    bool fill() {
+        if (failed_ || ended_) return false;
+        DWORD got = 0;
+        if (!ReadFile(file_, buffer_.data(), BufferSize, &got, nullptr) || got > BufferSize) {
+            failed_ = true;
+            return false;
+        }
+        if (got == 0) {
+            ended_ = true;
+            return false;
+        }
+        next_ = 0;
+        end_ = got;
+        return true;
+    }
+
+    HANDLE file_;
+    std::vector<BYTE> buffer_;
+    DWORD next_ = 0;
+    DWORD end_ = 0;
+    bool failed_ = false;
+    bool ended_ = false;
+};
 
 std::u16string loadString(UINT id) {
     WCHAR text[TextTableSize] = {};
@@ -233,8 +273,9 @@ bool MenuTree::keepOriginal(const std::u16string& menuPath, const std::u16string
 // of folders can exhaust the stack. A length word that cannot be a record (1 to 7, or more than
 // the record buffer takes), a failed read or the end of the file stops the whole load; what was
 // inserted up to then stays.
-HTREEITEM MenuTree::readLevel(HANDLE file, HTREEITEM parent) {
+HTREEITEM MenuTree::readLevel(HANDLE handle, HTREEITEM parent) {
     if (!parent) parent = TVI_ROOT;
+    BufferedFile file(handle);
     const bool topLevel = parent == TVI_ROOT;
     HTREEITEM result = nullptr;
     std::vector<HTREEITEM> open;  // the levels to return to when the current one ends
@@ -243,14 +284,12 @@ HTREEITEM MenuTree::readLevel(HANDLE file, HTREEITEM parent) {
     readWhole_ = false;
     for (;;) {
         BYTE word[4];
-        if (!readExactly(file, word, 4)) break;
+        if (!file.read(word, 4)) break;
         uint32_t length = uint32_t(word[0]) | uint32_t(word[1]) << 8 | uint32_t(word[2]) << 16 | uint32_t(word[3]) << 24;
         if (length == 0) {
             if (open.empty()) {
                 // The last end marker: whole, when nothing follows it.
-                BYTE extra;
-                DWORD got = 0;
-                readWhole_ = ReadFile(file, &extra, 1, &got, nullptr) && got == 0;
+                readWhole_ = file.atEnd();
                 break;
             }
             current = open.back();
@@ -259,7 +298,7 @@ HTREEITEM MenuTree::readLevel(HANDLE file, HTREEITEM parent) {
         }
         if (length < SmallestRecord || length > LargestReadRecord) break;
         DWORD size = DWORD(length - 4);
-        if (!readExactly(file, record, size)) break;
+        if (!file.read(record, size)) break;
 
         MenuItem* item = new MenuItem(record, size);
         bool atTop = topLevel && current == TVI_ROOT;

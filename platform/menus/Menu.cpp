@@ -1,5 +1,7 @@
 #include "platform/menus/Menu.h"
 
+#include <algorithm>
+
 #include "platform/kernel/Device.h"
 #include "platform/menus/MenuApi.h"
 
@@ -55,6 +57,17 @@ std::optional<std::vector<MenuEntry>> MenuRegistry::entries(HMENU handle) {
     std::shared_ptr<Menu> menu = findLocked(handle);
     if (!menu) return std::nullopt;
     return menu->entries;
+}
+
+void MenuRegistry::rememberSizes(HMENU handle, const std::vector<MenuEntry>& measured) {
+    std::lock_guard<std::mutex> guard(mutex);
+    std::shared_ptr<Menu> menu = findLocked(handle);
+    if (!menu) return;
+    size_t count = std::min(measured.size(), menu->entries.size());
+    for (size_t i = 0; i < count; ++i) {
+        MenuEntry& entry = menu->entries[i];
+        if (entry.revision == measured[i].revision) entry.measured = measured[i].measured;
+    }
 }
 
 std::shared_ptr<Menu> MenuRegistry::findLocked(HMENU handle) {

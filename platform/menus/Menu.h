@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <mutex>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ struct MenuEntry {
     HMENU subMenu = nullptr;
     std::u16string text;
     ULONG_PTR data = 0;  // the item data; for owner-drawn entries what AppendMenuW was given as text
+    // An owner-drawn row's size as its owner gave it the first time the row was shown; kept
+    // until the entry changes. Negative while not asked yet.
+    SIZE measured{-1, -1};
+    // Renewed whenever the entry is made or changed, so a size measured from an older copy of
+    // the entry is never kept for the newer one.
+    uint64_t revision = 0;
 
     bool separator() const;
     bool ownerDrawn() const;
@@ -63,7 +70,12 @@ public:
     std::shared_ptr<Menu> findLocked(HMENU menu);
     std::optional<Place> locateLocked(HMENU menu, UINT item, bool byPosition);
 
+    // Keeps the sizes measured on a copy of the menu's entries for those entries still as they
+    // were when copied.
+    void rememberSizes(HMENU menu, const std::vector<MenuEntry>& measured);
+
     std::mutex mutex;  // every menu's entries, and the tracking state below
+    uint64_t nextRevision = 1;  // under `mutex`
 
     // The popup being tracked (one at a time on the device): the window that takes its keys,
     // the thread tracking it, and whether EndMenu asked it to close.

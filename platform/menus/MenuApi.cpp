@@ -53,6 +53,7 @@ bool insertEntry(HMENU menu, UINT position, bool append, UINT flags, UINT_PTR id
     std::lock_guard<std::mutex> guard(registry.mutex);
     std::shared_ptr<platform::Menu> target = registry.findLocked(menu);
     if (!target) return fail(ERROR_INVALID_MENU_HANDLE);
+    entry.revision = registry.nextRevision++;
     if (append) {
         target->entries.push_back(std::move(entry));
         return true;
@@ -173,6 +174,9 @@ BOOL SetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOW i
     auto place = registry.locateLocked(menu, item, byPosition != FALSE);
     if (!place) return fail(ERROR_INVALID_PARAMETER);
     MenuEntry& entry = place->entry();
+    // Whatever changed, the owner is asked for the row's size again the next time it shows.
+    entry.revision = registry.nextRevision++;
+    entry.measured = SIZE{-1, -1};
     if (info->fMask & MIIM_STATE) entry.state = info->fState & kStateBits;
     if (info->fMask & MIIM_ID) entry.id = info->wID;
     if (info->fMask & MIIM_SUBMENU) entry.subMenu = info->hSubMenu;

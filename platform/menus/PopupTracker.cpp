@@ -15,6 +15,7 @@
 #include "platform/menus/MenuKeys.h"
 #include "platform/menus/PopupPainter.h"
 #include "platform/windows/WindowApi.h"
+#include "platform/windows/ScreenLayout.h"
 #include "platform/windows/WindowManager.h"
 
 namespace platform {
@@ -29,6 +30,7 @@ struct Level {
     HMENU menu = nullptr;
     std::vector<MenuEntry> entries;
     std::vector<RECT> rows;  // in the level's own picture coordinates
+    std::vector<bool> painted;  // rows in the canvas as it is; only rows in view are painted
     bool ownerDrawn = false;  // some row is drawn by the owner
     int width = 0;
     int height = 0;      // all rows
@@ -60,6 +62,9 @@ struct Level {
 
 int screenWidth() { return screenMetrics().width; }
 int screenHeight() { return screenMetrics().height; }
+// The title bar is composed over every window: a popup starts below it, and a level taller than
+// the rest of the screen scrolls there.
+int popupAreaTop() { return std::min(titleBarHeight(), screenHeight() - 1); }
 
 LRESULT CALLBACK popupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -102,6 +107,7 @@ private:
     void activate(int index);
     void closeLevel();
     void paintRow(Level& level, int index, UINT action);
+    void paintView(Level& level);
     void ensureVisible(Level& level);
     bool ended();
 
@@ -128,13 +134,17 @@ bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, c
     level->entries = std::move(*entries);
     for (const MenuEntry& entry : level->entries) level->ownerDrawn = level->ownerDrawn || entry.ownerDrawn();
 
-    // Rows, measured: owner-drawn rows by the owner, once each for this showing.
+    // Rows, measured: owner-drawn rows by the owner, the first time they show and again only
+    // after they change.
     int frame = level->ownerDrawn ? 0 : PopupPainter::frameWidth();
-    HDC screenDc = GetDC(nullptr);
+    HDC screenDc = nullptr;
+    bool newlyMeasured = false;
     int y = frame, width = 0;
-    for (const MenuEntry& entry : level->entries) {
+    for (MenuEntry& entry : level->entries) {
         SIZE size{0, 0};
-        if (entry.ownerDrawn()) {
+        if (entry.ownerDrawn() && entry.measured.cx >= 0) {
+            size = entry.measured;
+        } else if (entry.ownerDrawn()) {
             MEASUREITEMSTRUCT measure{};
             measure.CtlType = ODT_MENU;
             measure.itemID = entry.subMenu ? UINT(reinterpret_cast<uintptr_t>(entry.subMenu)) : entry.id;
@@ -142,19 +152,23 @@ bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, c
             SendMessageW(owner_, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
             size.cx = LONG(std::min<UINT>(measure.itemWidth, kMaxSide));
             size.cy = LONG(std::min<UINT>(measure.itemHeight, kMaxSide));
+            entry.measured = size;
+            newlyMeasured = true;
         } else {
+            if (!screenDc) screenDc = GetDC(nullptr);
             size = PopupPainter::measure(screenDc, entry);
         }
         level->rows.push_back(RECT{0, y, 0, y + size.cy});
         y += size.cy;
         width = std::max<int>(width, size.cx);
     }
-    ReleaseDC(nullptr, screenDc);
+    if (screenDc) ReleaseDC(nullptr, screenDc);
+    if (newlyMeasured) menus().rememberSizes(menu, level->entries);
     width = std::max(1, std::min(width + 2 * frame, screenWidth()));
     for (RECT& row : level->rows) row.right = width;
     level->width = width;
     level->height = std::max(1, y + frame);
-    level->viewHeight = std::min(level->height, screenHeight());
+    level->viewHeight = std::min(level->height, screenHeight() - popupAreaTop());
 
     // Placement: the alignment against the anchor, or beside the parent row for a sub-menu;
     // then kept on the screen.
@@ -170,7 +184,7 @@ bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, c
                                                            : 0);
     }
     left = std::max(0, std::min(left, screenWidth() - width));
-    top = std::max(0, std::min(top, screenHeight() - level->viewHeight));
+    top = std::max(popupAreaTop(), std::min(top, screenHeight() - level->viewHeight));
     level->screen = RECT{left, top, left + width, top + level->viewHeight};
 
     // The picture of the whole level; a level too large for one keeps only the window's view.
@@ -191,7 +205,8 @@ bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, c
     registerPopupClass();
     Level* raw = level.get();
     levels_.push_back(std::move(level));
-    for (size_t i = 0; i < raw->entries.size(); ++i) paintRow(*raw, int(i), ODA_DRAWENTIRE);
+    raw->painted.assign(raw->entries.size(), false);
+    paintView(*raw);
 
     raw->window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, PopupTracker::className,
                                   nullptr, WS_POPUP, raw->screen.left, raw->screen.top, width, raw->viewHeight,
@@ -212,6 +227,9 @@ void Session::paintRow(Level& level, int index, UINT action) {
     BITMAP info{};
     GetObjectW(level.bitmap, sizeof info, &info);
     if (row.bottom <= 0 || row.top >= info.bmHeight) return;  // outside a canvas that is only the view
+    // A row not in the canvas yet is drawn whole, whatever changed.
+    if (!level.painted[size_t(index)]) action = ODA_DRAWENTIRE;
+    level.painted[size_t(index)] = true;
     bool selected = index == level.selected;
     if (entry.ownerDrawn()) {
         DRAWITEMSTRUCT draw{};
@@ -231,6 +249,16 @@ void Session::paintRow(Level& level, int index, UINT action) {
     if (level.window) InvalidateRect(level.window, nullptr, FALSE);
 }
 
+// The rows the window shows that are not in the canvas yet: a long level costs the rows on the
+// screen, the rest are painted as they scroll into view.
+void Session::paintView(Level& level) {
+    int top = level.scroll, bottom = level.scroll + level.viewHeight;
+    auto first = std::partition_point(level.rows.begin(), level.rows.end(),
+                                      [top](const RECT& row) { return row.bottom <= top; });
+    for (size_t i = size_t(first - level.rows.begin()); i < level.rows.size() && level.rows[i].top < bottom; ++i)
+        if (!level.painted[i]) paintRow(level, int(i), ODA_DRAWENTIRE);
+}
+
 void Session::ensureVisible(Level& level) {
     if (level.selected < 0 || level.height <= level.viewHeight) return;
     const RECT& row = level.rows[size_t(level.selected)];
@@ -245,10 +273,11 @@ void Session::ensureVisible(Level& level) {
     BITMAP info{};
     GetObjectW(level.bitmap, sizeof info, &info);
     if (info.bmHeight < level.height) {
-        // The canvas is only the view: paint the rows that now show.
+        // The canvas is only the view: it is painted afresh with the rows that now show.
         level.canvasTop = scroll;
-        for (size_t i = 0; i < level.entries.size(); ++i) paintRow(level, int(i), ODA_DRAWENTIRE);
+        level.painted.assign(level.entries.size(), false);
     }
+    paintView(level);
     if (level.window) InvalidateRect(level.window, nullptr, FALSE);
 }
 

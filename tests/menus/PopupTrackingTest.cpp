@@ -106,6 +106,56 @@ TEST(PopupTracking, OwnerMeasuresEachRowOnceAndDrawsIntoAPictureOfTheWholePopup)
     EXPECT_EQ(phone.logLines("popup-end"), (std::vector<std::string>{"popup-end 2"}));
 }
 
+// A row is measured the first time its menu shows and keeps that size, whatever the owner would
+// answer now, until the row is changed; then it alone is asked again.
+TEST(PopupTracking, RowsKeepTheirMeasureUntilTheyChange) {
+    MenuProgram phone;
+    ASSERT_TRUE(phone.booted());
+    HWND ownerWindow = nullptr;
+    phone.start([&] {
+        ownerWindow = createOwner();
+        HMENU menu = threeRows();
+        owner().clear();
+        TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY, 10, 40, ownerWindow, nullptr);
+        owner().rowWidth = 150;  // asked now, the owner would give a wider row
+        TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY, 10, 40, ownerWindow, nullptr);
+        MENUITEMINFOW change{};
+        change.cbSize = sizeof change;
+        change.fMask = MIIM_DATA;
+        change.dwItemData = 202;
+        SetMenuItemInfoW(menu, 2, FALSE, &change);
+        TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY, 10, 40, ownerWindow, nullptr);
+        DestroyMenu(menu);
+        finish(ownerWindow);
+        return 0;
+    });
+    auto measured = [] {
+        std::vector<ULONG_PTR> rows;
+        for (const RecordedMessage& message : owner().messages(WM_MEASUREITEM)) rows.push_back(message.fields.itemData);
+        return rows;
+    };
+    auto popupWidth = [&] {
+        RECT place = phone.rectOf(phone.findTopLevel(u"MenuPopup"));
+        return place.right - place.left;
+    };
+    struct Show {
+        std::vector<ULONG_PTR> measured;
+        int width;
+    };
+    const Show shows[] = {{{101, 102, 103}, 100}, {{}, 100}, {{202}, 150}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE("show " + std::to_string(i + 1));
+        ASSERT_FALSE(phone.finished());
+        ASSERT_NE(phone.findTopLevel(u"MenuPopup"), nullptr);
+        EXPECT_EQ(measured(), shows[i].measured);
+        EXPECT_EQ(popupWidth(), shows[i].width);
+        EXPECT_EQ(owner().messages(WM_DRAWITEM).size(), 3u);  // every row is still painted
+        owner().clear();
+        phone.press(VK_ESCAPE);
+    }
+    EXPECT_TRUE(phone.finished());
+}
+
 TEST(PopupTracking, ResultAndCommandFollowTheFlags) {
     struct Case {
         UINT flags;
@@ -160,7 +210,7 @@ TEST(PopupTracking, PlacementFollowsTheAlignmentAndStaysOnTheScreen) {
         {TPM_BOTTOMALIGN, 0, 300, {0, 240}},
         {TPM_CENTERALIGN | TPM_VCENTERALIGN, 120, 160, {70, 130}},
         {TPM_LEFTALIGN | TPM_TOPALIGN, 200, 300, {140, 260}},
-        {TPM_RIGHTALIGN | TPM_BOTTOMALIGN, 30, 20, {0, 0}},
+        {TPM_RIGHTALIGN | TPM_BOTTOMALIGN, 30, 20, {0, 26}},  // below the title bar
         {TPM_RIGHTALIGN | TPM_TOPALIGN, -50, 400, {0, 260}},
     };
     for (const Case& c : cases) {
@@ -395,6 +445,8 @@ TEST(PopupTracking, EndsOnEndMenuCancelModeAndTheOwnersEnd) {
     owner().timer = nullptr;
 }
 
+// A popup taller than the screen fills it below the title bar, its first (selected) row at the top
+// of that, and scrolls to the selection.
 TEST(PopupTracking, APopupTallerThanTheScreenScrollsToTheSelection) {
     MenuProgram phone;
     ASSERT_TRUE(phone.booted());
@@ -412,23 +464,34 @@ TEST(PopupTracking, APopupTallerThanTheScreenScrollsToTheSelection) {
     HWND popup = phone.findTopLevel(u"MenuPopup");
     ASSERT_NE(popup, nullptr);
     RECT place = phone.rectOf(popup);
-    EXPECT_EQ(place.bottom - place.top, 320);
+    EXPECT_EQ(place.top, 26);
+    EXPECT_EQ(place.bottom, 320);
     std::vector<RecordedMessage> draws = owner().messages(WM_DRAWITEM);
     ASSERT_FALSE(draws.empty());
     EXPECT_EQ(draws[0].fields.bitmap.cy, 600);  // the picture holds every row
-    // Row 1 lies at y 20..40 (row 0 is under the title bar).
+    // Row 0 lies at y 26..46, row 1 at 46..66.
+    EXPECT_EQ(phone.pixel(50, 36), selected);
     phone.press(VK_DOWN);
-    EXPECT_EQ(phone.pixel(50, 30), selected);
+    EXPECT_EQ(phone.pixel(50, 36), plain);
+    EXPECT_EQ(phone.pixel(50, 56), selected);
     EXPECT_EQ(phone.pixel(50, 310), plain);
     // Up twice wraps to the last row, which scrolls into view at the bottom.
     phone.keys({VK_UP, VK_UP});
     EXPECT_EQ(phone.pixel(50, 310), selected);
-    EXPECT_EQ(phone.pixel(50, 30), plain);
+    EXPECT_EQ(phone.pixel(50, 56), plain);
     phone.keys({VK_DOWN});  // back to the first row, and the top
-    EXPECT_EQ(phone.pixel(50, 30), plain);
+    EXPECT_EQ(phone.pixel(50, 36), selected);
     EXPECT_EQ(phone.pixel(50, 310), plain);
     phone.keys({VK_DOWN});
-    EXPECT_EQ(phone.pixel(50, 30), selected);
+    EXPECT_EQ(phone.pixel(50, 56), selected);
+    // Only the rows in view were drawn as it opened; each of the others once, when it first
+    // scrolled into view.
+    EXPECT_EQ(draws.size(), size_t((place.bottom - place.top + 19) / 20));
+    std::vector<int> whole(30, 0);
+    for (const RecordedMessage& draw : owner().messages(WM_DRAWITEM))
+        if (draw.fields.itemAction == ODA_DRAWENTIRE && draw.fields.itemData >= 1000 && draw.fields.itemData < 1030)
+            ++whole[draw.fields.itemData - 1000];
+    EXPECT_EQ(whole, std::vector<int>(30, 1));
     phone.press(VK_ESCAPE);
     EXPECT_TRUE(phone.finished());
     owner().rowColour = nullptr;

@@ -157,7 +157,7 @@ TEST_F(FaultSweep, AFailedOpenOrReadAtLoadLosesNoMenu) {
     }
     note("menu load", points.size(), lost);
     EXPECT_EQ(lost, 0u);
-    EXPECT_GE(points.size(), 25u) << "an open and a read for each length word and record";
+    EXPECT_GE(points.size(), 3u) << "an open, the read of the file and the read that finds its end";
 }
 
 // The registry is read whole at boot: a failed open or read refuses the boot and leaves the file.

@@ -89,6 +89,11 @@ TEST_F(MenuFaults, AFileThatDidNotReadWholeIsKeptAsideBeforeTheFirstSave) {
         out[at] = uint8_t(length), out[at + 1] = out[at + 2] = out[at + 3] = 0;
         return out;
     };
+    // Longer than one read takes: a read failing inside it leaves the load half done.
+    Bytes longMenu(menu.begin(), menu.end() - 8);
+    const Bytes shortcut = record(0, u"程序", u"\\Windows\\tool.exe");
+    for (int i = 0; i < 1500; ++i) longMenu.insert(longMenu.end(), shortcut.begin(), shortcut.end());
+    longMenu = join({longMenu, end(), end()});
     struct Case {
         const char* what;
         Bytes file;
@@ -97,7 +102,8 @@ TEST_F(MenuFaults, AFileThatDidNotReadWholeIsKeptAsideBeforeTheFirstSave) {
         {"a length word of 7", lengthWordAt(6, 7), std::nullopt},
         {"cut inside a record", head, std::nullopt},
         {"bytes after the last end marker", join({menu, Bytes{1, 2, 3}}), std::nullopt},
-        {"a read error", menu, fault(FileStep::Read, 9)},
+        {"a read error after the records", menu, fault(FileStep::Read, 2)},
+        {"a read error inside a long menu", longMenu, fault(FileStep::Read, 2)},
     };
     int kept = 0;
     for (const Case& c : cases) {
