@@ -220,12 +220,15 @@ TEST_F(Browse, APressWithin100msOfTheLastOneIsSwallowed) {
         ASSERT_EQ(text(dialog, DirectoryLabel), u"\\B\\Sub\\");
         wait(500);
         down(Enter);
+        // Each press lasts half its gap: a short press of Action reaches the chooser when it is
+        // let go, so the presses are timed from their releases.
         for (uint32_t gap : c.gaps) {
             wait(gap / 2);
             up(Enter);
             wait(gap - gap / 2);
             down(Enter);
         }
+        wait(c.gaps.back() / 2);
         up(Enter);
         EXPECT_EQ(text(dialog, DirectoryLabel), c.folder);
         send(dialog, IDM_CANCEL);
