@@ -204,7 +204,7 @@ void BrowseDialog::layout(int width, int height) {
 }
 
 void BrowseDialog::listDirectory() {
-    // Wait cursor: LoadCursorW(IDC_WAIT) and SetCursor go here once the platform has them.
+    HCURSOR previousCursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT));  // the phone is busy meanwhile
     SendMessageW(listView, WM_SETREDRAW, FALSE, 0);
     SendMessageW(listView, LVM_DELETEALLITEMS, 0, 0);
     icons.reset();
@@ -234,7 +234,7 @@ void BrowseDialog::listDirectory() {
     SetDlgItemTextW(window, DirectoryLabel, currentDirectory);
     SendMessageW(listView, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(listView, nullptr, TRUE);  // turning redrawing on paints nothing by itself
-    // ... and the previous cursor comes back here.
+    SetCursor(previousCursor);
 
     if (row > 0) {
         LVITEMW state{};

@@ -30,14 +30,14 @@ void MenuTree::importFolder() {
     if (!askImportFolder(startMenu, chosen) || chosen.empty()) return;
     if (chosen.back() != u'\\') chosen += u'\\';
 
-    // Wait cursor: LoadCursorW(IDC_WAIT) and SetCursor go here once the platform has them.
+    HCURSOR previousCursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT));  // the phone is busy meanwhile
     SendMessageW(treeView, WM_SETREDRAW, FALSE, 0);
     importDirectory(chosen.c_str(), selected);
     commit(menuOf(selected));
     SendMessageW(treeView, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(selected));
     SendMessageW(treeView, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(treeView, nullptr, TRUE);  // turning redrawing on paints nothing by itself
-    // ... and the previous cursor comes back here.
+    SetCursor(previousCursor);
 }
 
 // Every insertion goes to the first place, so the parent ends up with the files in descending

@@ -62,6 +62,10 @@ TEST(RunnerBrowse, KeysPickAProgramAndImportAFolder) {
         std::ostringstream out, err;
         ASSERT_EQ(sim::ScenarioRunner::run(options, out, err), 0) << err.str();
         EXPECT_NE(out.str().find("show \"Dialog\" \"选择文件\" 5"), std::string::npos) << out.str();
+        // Listing a folder, and the import itself, show the wait cursor and then put it back.
+        size_t busy = out.str().find(" cursor wait\n");
+        EXPECT_NE(busy, std::string::npos) << out.str();
+        EXPECT_NE(out.str().find(" cursor normal\n", busy), std::string::npos) << out.str();
         std::ifstream in(temp + "/device/files/Program Files/Pomodan/default.menu", std::ios::binary);
         std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         Bytes expected = record(1, u"Pomodan");
