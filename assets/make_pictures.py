@@ -7,6 +7,8 @@ pomo.bmp        the twelve 16 x 16 pictures of the menu editor and popups, in on
                 transparent (24 bits a pixel, bottom-up)
 skins/*.gif|bmp the background pictures of the demo skins
 ../resources/pomo.ico   the program's icon, 16 x 16 and 32 x 32
+../resources/steps.bmp the eight 16 x 16 pictures of the batch editor's steps, in one row, white
+                transparent (8 bits a pixel, bottom-up)
 
 Only the standard library is used. Every picture is drawn from character art below: one
 character a pixel, '.' for the background.
@@ -270,6 +272,163 @@ STRIP = [
 
 PALETTE['K'] = PALETTE['k']
 
+# The batch editor's step pictures, by picture number: run, wait, key, key down, key up, copy,
+# delete, beep. The key pictures share one key cap; the arrows say what happens to it.
+STEP_STRIP = [
+    # 0: run a program: its window with the start mark
+    [
+        "................",
+        ".kkkkkkkkkkkkkk.",
+        ".kbbbbbbbbbbbbk.",
+        ".kbbbbbbbbbbbbk.",
+        ".kkkkkkkkkkkkkk.",
+        ".kwwwwwwwwwwwwk.",
+        ".kwwwwgwwwwwwwk.",
+        ".kwwwwggwwwwwwk.",
+        ".kwwwwgggwwwwwk.",
+        ".kwwwwggggwwwwk.",
+        ".kwwwwgggwwwwwk.",
+        ".kwwwwggwwwwwwk.",
+        ".kwwwwgwwwwwwwk.",
+        ".kwwwwwwwwwwwwk.",
+        ".kkkkkkkkkkkkkk.",
+        "................",
+    ],
+    # 1: wait: a clock
+    [
+        "................",
+        ".....kkkkkk.....",
+        "...kkwwddwwkk...",
+        "..kwwwwkwwwwwk..",
+        ".kwwwwwkwwwwwwk.",
+        ".kwwwwwkwwwwwwk.",
+        "kwwwwwwkwwwwwwwk",
+        "kdwwwwwkwwwwwwdk",
+        "kdwwwwwkkkkkwwdk",
+        "kwwwwwwwwwwwwwwk",
+        ".kwwwwwwwwwwwwk.",
+        ".kwwwwwwwwwwwwk.",
+        "..kwwwwwwwwwwk..",
+        "...kkwwddwwkk...",
+        ".....kkkkkk.....",
+        "................",
+    ],
+    # 2: a key pressed and let go: down and up beside each other over the key cap
+    [
+        "...bb......gg...",
+        "...bb.....gggg..",
+        "...bb....gggggg.",
+        ".bbbbbb....gg...",
+        "..bbbb.....gg...",
+        "...bb......gg...",
+        "................",
+        "................",
+        "..kkkkkkkkkkkk..",
+        ".kwwwwwwwwwwwwk.",
+        ".kwssssssssssdk.",
+        ".kwssssssssssdk.",
+        ".kwdddddddddddk.",
+        ".kkkkkkkkkkkkkk.",
+        "................",
+        "................",
+    ],
+    # 3: a key held down: the arrow presses on the cap
+    [
+        "......bbbb......",
+        "......bbbb......",
+        "..bbbbbbbbbbbb..",
+        "...bbbbbbbbbb...",
+        "....bbbbbbbb....",
+        ".....bbbbbb.....",
+        "......bbbb......",
+        ".......bb.......",
+        "..kkkkkkkkkkkk..",
+        ".kwwwwwwwwwwwwk.",
+        ".kwssssssssssdk.",
+        ".kwssssssssssdk.",
+        ".kwdddddddddddk.",
+        ".kkkkkkkkkkkkkk.",
+        "................",
+        "................",
+    ],
+    # 4: a key let go: the arrow leaves the cap
+    [
+        ".......gg.......",
+        "......gggg......",
+        ".....gggggg.....",
+        "....gggggggg....",
+        "...gggggggggg...",
+        "..gggggggggggg..",
+        "......gggg......",
+        "......gggg......",
+        "..kkkkkkkkkkkk..",
+        ".kwwwwwwwwwwwwk.",
+        ".kwssssssssssdk.",
+        ".kwssssssssssdk.",
+        ".kwdddddddddddk.",
+        ".kkkkkkkkkkkkkk.",
+        "................",
+        "................",
+    ],
+    # 5: copy a file: a page, its copy and the arrow between them
+    [
+        "................",
+        ".kkkkkkkk.......",
+        ".kwwwwwwk.......",
+        ".kwddddwk.......",
+        ".kwwwwwkkkkkkkk.",
+        ".kwddddkwwwwwwk.",
+        ".kwwwwwkwddddwk.",
+        ".kwddddkwwwwwwk.",
+        ".kwwwwwkwddddwk.",
+        ".kkkkkkkwwwwwwk.",
+        "...g...kwddddwk.",
+        "...gg..kwwwwwwk.",
+        "gggggg.kwddddwk.",
+        "gggggg.kwwwwwwk.",
+        "...gg..kkkkkkkk.",
+        "...g............",
+    ],
+    # 6: delete a file: the page struck out
+    [
+        "................",
+        "..kkkkkkkkk.....",
+        "..kwwwwwwwkk....",
+        "..kwddddwwkwk...",
+        "..kwwwwwwwkkkk..",
+        "..kwddddddwwwk..",
+        "..kwwwwwwwwwwk..",
+        "..kwdddrrdwwwrr.",
+        "..kwwwwwrrwwrr..",
+        "..kwdddddrrrrk..",
+        "..kwwwwwwwrrwk..",
+        "..kwddddwwrrwk..",
+        "..kwwwwwwrrrrk..",
+        "..kkkkkkrrkkrr..",
+        ".......rr....rr.",
+        "................",
+    ],
+    # 7: beep: a loudspeaker and its sound
+    [
+        "........k.......",
+        ".......kk.......",
+        "......kdk...b...",
+        ".....kddk....b..",
+        "kkkkkdddk.b...b.",
+        "kssssdddk..b..b.",
+        "kssssdddk..b...b",
+        "kssssdddk..b...b",
+        "kssssdddk..b...b",
+        "kssssdddk..b...b",
+        "kssssdddk..b..b.",
+        "kkkkkdddk.b...b.",
+        ".....kddk....b..",
+        "......kdk...b...",
+        ".......kk.......",
+        "........k.......",
+    ],
+]
+
 
 def check(art, width, height):
     assert len(art) == height, len(art)
@@ -300,6 +459,33 @@ def strip():
     for art in STRIP:
         check(art, 16, 16)
     return bmp24(16 * len(STRIP), 16, lambda x, y: PALETTE[STRIP[x // 16][y][x % 16]])
+
+
+def bmp8(width, height, colours, index):
+    """A bottom-up 8-bit .bmp with a palette; colours is a list of (r, g, b), index(x, y) an
+    entry, y from the top."""
+    stride = (width + 3) & ~3
+    rows = []
+    for y in range(height - 1, -1, -1):
+        row = bytes(index(x, y) for x in range(width))
+        rows.append(row + b'\0' * (stride - len(row)))
+    data = b''.join(rows)
+    table = b''.join(bytes((b, g, r, 0)) for r, g, b in colours)
+    header = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 8, 0, len(data), 2835, 2835, len(colours),
+                         len(colours))
+    offset = 14 + len(header) + len(table)
+    file_header = struct.pack('<2sIHHI', b'BM', offset + len(data), 0, 0, offset)
+    return file_header + header + table + data
+
+
+def step_strip():
+    """The step pictures in one row, 8 bits a pixel (the resource the batch editor loads)."""
+    for art in STEP_STRIP:
+        check(art, 16, 16)
+    letters = sorted(set(c for art in STEP_STRIP for row in art for c in row))
+    colours = [PALETTE[c] for c in letters]
+    return bmp8(16 * len(STEP_STRIP), 16, colours,
+                lambda x, y: letters.index(STEP_STRIP[x // 16][y][x % 16]))
 
 
 def lzw_gif_data(indexes, min_code_size=8):
@@ -460,6 +646,7 @@ def main():
     write(os.path.join(HERE, 'skins', 'ocean.gif'), ocean_main())
     write(os.path.join(HERE, 'skins', 'ocean2.bmp'), ocean_sub())
     write(os.path.join(HERE, '..', 'resources', 'pomo.ico'), program_icon())
+    write(os.path.join(HERE, '..', 'resources', 'steps.bmp'), step_strip())
     return 0
 
 

@@ -2,8 +2,8 @@
 
 #include "base/ResidentProgram.h"
 #include "base/Texts.h"
-#include "dialogs/BrowseRequest.h"
 #include "dialogs/DialogUtilities.h"
+#include "dialogs/PathBrowse.h"
 #include "dialogs/TextFields.h"
 #include "resources/resource.h"
 
@@ -157,36 +157,8 @@ void ItemEditDialog::layout(LPARAM size) {
 }
 
 void ItemEditDialog::browse() {
-    WCHAR typed[260] = {};
-    readField(window, TargetEdit, typed);
-    WCHAR start[260] = {};
-    WCHAR firstFilter[260] = {};
-    if (typed[0]) {
-        // The filter of the typed extension, when there is one after the last full stop.
-        if (const WCHAR* dot = wcsrchr(typed, u'.'); dot && dot[1]) {
-            copyCut(firstFilter, u"*.");
-            wcsncpy(firstFilter + 2, dot + 1, 260 - 3);
-            firstFilter[259] = u'\0';
-        }
-        // The folder that holds the typed path, with its trailing backslash.
-        copyCut(start, typed);
-        size_t length = wcslen(start);
-        if (length > 0 && start[length - 1] == u'\\') start[--length] = u'\0';
-        if (WCHAR* slash = wcsrchr(start, u'\\'))
-            slash[1] = u'\0';
-        else
-            copyCut(start, u"\\");
-    } else if (!SHGetSpecialFolderPath(window, start, CSIDL_STARTMENU, FALSE)) {
-        start[0] = u'\0';
-    }
     WCHAR picked[260] = {};
-    BrowseRequest request;
-    request.foldersOnly = FALSE;
-    request.result = picked;
-    request.initialDirectory = start;
-    request.filters = u"*.lnk\0*.exe\0*.btr\0*.*\0";
-    request.initialFilter = firstFilter[0] ? firstFilter : nullptr;
-    if (!runBrowseDialog(request, window)) return;
+    if (!browseFromField(window, TargetEdit, u"*.lnk\0*.exe\0*.btr\0*.*\0", picked)) return;
     SetDlgItemTextW(window, TargetEdit, picked);
     WCHAR current[128] = {};
     readField(window, CaptionEdit, current);

@@ -15,8 +15,9 @@
 #define IDD_BATCH_STEP 127
 #define IDD_TEXT_PROMPT 128  // the text-message number, and any one-line text
 
-// Icons.
+// Icons and pictures.
 #define IDI_PROGRAM 107
+#define IDB_STEP_PICTURES 126  // the eight step pictures of the batch editor, 16 x 16 each
 
 // Controls.
 #define IDC_TREE 1007  // the editor's tree view
