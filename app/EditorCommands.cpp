@@ -9,6 +9,7 @@
 #include "app/SoftKeyBinding.h"
 #include "base/Texts.h"
 #include "dialogs/AboutDialog.h"
+#include "dialogs/BatchListDialog.h"
 #include "dialogs/BrowseRequest.h"
 #include "dialogs/ItemEditDialog.h"
 #include "dialogs/OptionsDialog.h"
@@ -232,8 +233,11 @@ bool handleCommand(AppCore& app, UINT command) {
     case IDM_OPTIONS:
         runOptions(app);
         return true;
-    // The batch editor comes with its dialogs; until then it
-    // fall through as not handled.
+    case IDM_BATCH_EDITOR: {
+        BatchListDialog scripts(tree->icons.handle());
+        scripts.run(app.mainWindow);
+        return true;
+    }
     default:
         return false;
     }

@@ -12,6 +12,7 @@
 #define IDD_POPUP_HOST 113  // the invisible window that hosts popups over the home screen
 #define IDD_OPTIONS 124
 #define IDD_BATCH_EDIT 125
+#define IDD_BATCH_LIST 126  // the scripts of the toolkit folder
 #define IDD_BATCH_STEP 127
 #define IDD_TEXT_PROMPT 128  // the text-message number, and any one-line text
 
