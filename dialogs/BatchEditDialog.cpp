@@ -191,7 +191,10 @@ BOOL BatchEditDialog::initialise(HWND dialog) {
     }
     previousListProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(listView, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&BatchEditDialog::listKeys)));
-    return TRUE;
+    if (IsWindowEnabled(nameEdit)) return TRUE;
+    // The dialog manager chose the name field before it was disabled: the keys go to the steps.
+    SetFocus(listView);
+    return FALSE;
 }
 
 bool BatchEditDialog::command(WPARAM wParam) {
