@@ -8,6 +8,7 @@
 #include "batch/BatchScript.h"
 #include "batch/BatchStep.h"
 #include "batch/BatchStepKind.h"
+#include "dialogs/BatchListDialog.h"
 #include "dialogs/BatchStepDialog.h"
 #include "dialogs/DialogUtilities.h"
 #include "resources/resource.h"
@@ -102,6 +103,13 @@ INT_PTR CALLBACK BatchEditDialog::procedure(HWND window, UINT message, WPARAM wP
             return TRUE;
         }
     }
+    if (message == WM_MEASUREITEM) {
+        // The list asks while it is made, before the dialog has its object.
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (!measure || measure->CtlType != ODT_LISTVIEW) return FALSE;
+        measure->itemHeight = UINT(scaled(RowHeight));
+        return TRUE;
+    }
     BatchEditDialog* self = running;
     if (!self) return FALSE;
     switch (message) {
@@ -111,12 +119,6 @@ INT_PTR CALLBACK BatchEditDialog::procedure(HWND window, UINT message, WPARAM wP
         auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header && header->idFrom == StepList && header->code == NM_DBLCLK) self->editSelected();
         return FALSE;
-    }
-    case WM_MEASUREITEM: {
-        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (!measure || measure->CtlType != ODT_LISTVIEW) return FALSE;
-        measure->itemHeight = UINT(scaled(RowHeight));
-        return TRUE;
     }
     case WM_DRAWITEM: {
         auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -150,6 +152,10 @@ INT_PTR CALLBACK BatchEditDialog::procedure(HWND window, UINT message, WPARAM wP
 LRESULT CALLBACK BatchEditDialog::listKeys(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     // The list takes every key, so Enter reaches it and edits the selected step.
     if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
+    if (message == WM_ERASEBKGND) {
+        eraseBesideRows(list, reinterpret_cast<HDC>(wParam));
+        return 1;
+    }
     if (message == WM_KEYDOWN && wParam == VK_RETURN) {
         PostMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(IDM_BATCH_EDIT, 0), 0);
         return 0;

@@ -1,5 +1,6 @@
 #include "dialogs/BatchListDialog.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/ResidentProgram.h"
@@ -55,6 +56,13 @@ INT_PTR CALLBACK BatchListDialog::procedure(HWND window, UINT message, WPARAM wP
         running = reinterpret_cast<BatchListDialog*>(lParam);
         return running ? running->initialise(window) : TRUE;
     }
+    if (message == WM_MEASUREITEM) {
+        // The list asks while it is made, before the dialog has its object.
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (!measure || measure->CtlType != ODT_LISTVIEW) return FALSE;
+        measure->itemHeight = UINT(scaled(RowHeight));
+        return TRUE;
+    }
     BatchListDialog* self = running;
     if (!self) return FALSE;
     switch (message) {
@@ -64,12 +72,6 @@ INT_PTR CALLBACK BatchListDialog::procedure(HWND window, UINT message, WPARAM wP
         auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header && header->idFrom == ScriptList && header->code == NM_DBLCLK) self->editSelected();
         return FALSE;
-    }
-    case WM_MEASUREITEM: {
-        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (!measure || measure->CtlType != ODT_LISTVIEW) return FALSE;
-        measure->itemHeight = UINT(scaled(RowHeight));
-        return TRUE;
     }
     case WM_DRAWITEM: {
         auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -102,9 +104,31 @@ INT_PTR CALLBACK BatchListDialog::procedure(HWND window, UINT message, WPARAM wP
     }
 }
 
+void eraseBesideRows(HWND list, HDC dc) {
+    RECT client{};
+    GetClientRect(list, &client);
+    int rowsRight = int(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+    int rowsBottom = 0;
+    if (int count = rowCount(list); count > 0) {
+        RECT last{};
+        last.left = LVIR_BOUNDS;
+        if (SendMessageW(list, LVM_GETITEMRECT, WPARAM(count - 1), reinterpret_cast<LPARAM>(&last)))
+            rowsBottom = std::max(0, int(last.bottom));
+    }
+    HBRUSH brush = GetSysColorBrush(COLOR_WINDOW);
+    RECT beside{rowsRight, client.top, client.right, client.bottom};
+    RECT below{client.left, rowsBottom, rowsRight, client.bottom};
+    if (beside.right > beside.left) FillRect(dc, &beside, brush);
+    if (below.bottom > below.top) FillRect(dc, &below, brush);
+}
+
 LRESULT CALLBACK BatchListDialog::listKeys(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     // The list takes every key, so Enter reaches it and opens the selected script.
     if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
+    if (message == WM_ERASEBKGND) {
+        eraseBesideRows(list, reinterpret_cast<HDC>(wParam));
+        return 1;
+    }
     if (message == WM_KEYDOWN && wParam == VK_RETURN) {
         PostMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(IDM_BATCH_EDIT, 0), 0);
         return 0;

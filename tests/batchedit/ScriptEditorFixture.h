@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "platform/files/FileFaults.h"
+#include "platform/gdi/Surface.h"
 #include "platform/kernel/Device.h"
 #include "platform/windows.h"
 #include "resources/resource.h"
@@ -123,6 +125,37 @@ protected:
     }
 
     platform::FileFaults& faults() { return device().fileFaults(); }
+
+    // The screen's pixels of row `row` (20 pixels high at 96 dpi) of a dialog's list, from `from`
+    // to `to` pixels right of the left edge of the list's client area, row by row.
+    std::vector<uint32_t> rowPixels(HWND dialog, int row, int from, int to) {
+        std::vector<uint32_t> pixels;
+        auto screen = device().screen();
+        if (!screen) return pixels;
+        POINT origin{0, 0};
+        ClientToScreen(GetDlgItem(dialog, ListId), &origin);
+        for (int y = origin.y + row * 20; y < origin.y + (row + 1) * 20; ++y)
+            for (int x = origin.x + from; x < origin.x + to; ++x) pixels.push_back(screen->pixel(x, y));
+        return pixels;
+    }
+    // The width of the rows: the list's column.
+    int rowWidth(HWND dialog) { return int(SendMessageW(GetDlgItem(dialog, ListId), LVM_GETCOLUMNWIDTH, 0, 0)); }
+    // Where a row differs from its background (its top left pixel): the first and last column,
+    // counted from the list's left edge; {-1, -1} when it does not.
+    std::pair<int, int> drawnColumns(HWND dialog, int row) {
+        int width = rowWidth(dialog);
+        std::vector<uint32_t> pixels = rowPixels(dialog, row, 0, width);
+        if (pixels.empty() || width <= 0) return {-1, -1};
+        uint32_t background = pixels[0];
+        int first = -1, last = -1;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            if (pixels[i] == background) continue;
+            int x = int(i % size_t(width));
+            if (first < 0 || x < first) first = x;
+            if (x > last) last = x;
+        }
+        return {first, last};
+    }
 };
 
 }  // namespace batchedit_testing
