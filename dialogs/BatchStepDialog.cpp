@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int KindListId = 1014;
+constexpr int KindSpin = 1013;
 constexpr int FirstLabel = 1019;
 constexpr int FirstEdit = 1002;
 constexpr int FirstButton = 1003;
@@ -230,4 +231,20 @@ void BatchStepDialog::layout(LPARAM size) {
     int margin = program ? program->scaled(6) : 6;
     for (int id : {FirstEdit, SecondEdit})
         if (HWND edit = GetDlgItem(window, id)) stretchRight(edit, window, width - buttonWidth, margin);
+    keepKindsOnScreen(width);
+}
+
+// At a high density on a narrow screen the kind list would reach past the right edge, with its
+// arrows out of sight: it then ends where the buttons end, and the arrows take their room from it.
+void BatchStepDialog::keepKindsOnScreen(int width) {
+    HWND list = GetDlgItem(window, KindListId);
+    HWND spin = GetDlgItem(window, KindSpin);
+    if (!list || !spin) return;
+    RECT spinFrame{};
+    GetWindowRect(spin, &spinFrame);
+    POINT spinRight{spinFrame.right, spinFrame.top};
+    ScreenToClient(window, &spinRight);
+    if (spinRight.x <= width - 2) return;
+    stretchRight(list, window, width, 2);
+    SendMessageW(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(list), 0);
 }

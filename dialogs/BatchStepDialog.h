@@ -29,6 +29,7 @@ private:
     void chooseKey();
     void browseInto(int fieldId);
     void layout(LPARAM size);
+    void keepKindsOnScreen(int width);
     int selectedPosition() const;
 
     static BatchStepDialog* running;

@@ -31,7 +31,8 @@ public:
 
 class StepPhone {
 public:
-    explicit StepPhone(int dpi = 96, bool defaultContent = false) : dpi_(dpi), device_(options(dpi, defaultContent)) {}
+    explicit StepPhone(int dpi = 96, bool defaultContent = false, int screenWidth = 240, int screenHeight = 320)
+        : dpi_(dpi), device_(options(dpi, defaultContent, screenWidth, screenHeight)) {}
 
     bool booted() const { return device_.booted(); }
     const std::string& error() const { return device_.error(); }
@@ -111,12 +112,14 @@ public:
     bool givenHasText = false;
 
 private:
-    static testing_support::ProgramDevice::Options options(int dpi, bool defaultContent) {
+    static testing_support::ProgramDevice::Options options(int dpi, bool defaultContent, int width, int height) {
         testing_support::ProgramDevice::Options options;
         options.program = sim::Phone::programPath;
         options.resources = pomoResources();
         options.dpi = dpi;
         options.defaultContent = defaultContent;
+        options.screenWidth = width;
+        options.screenHeight = height;
         return options;
     }
     int dpi_;

@@ -29,6 +29,8 @@ ProgramDevice::ProgramDevice(Options options) : program_(std::move(options.progr
     config.folder = folder_;
     config.startTick = options.startTick;
     config.dpi = options.dpi;
+    config.screenWidth = options.screenWidth;
+    config.screenHeight = options.screenHeight;
     device_ = std::make_unique<platform::Device>(config);
     device_->install({program_, &entry, options.resources});
     booted_ = prepared && device_->boot(&error_);

@@ -22,6 +22,7 @@ public:
         bool defaultContent = false;             // a new device's default content in the folder
         uint32_t startTick = 0;
         int dpi = 96;
+        int screenWidth = 240, screenHeight = 320;
     };
 
     explicit ProgramDevice(Options options);
