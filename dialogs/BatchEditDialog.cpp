@@ -279,8 +279,8 @@ void BatchEditDialog::insertStep(WCHAR letter) {
     if (!step) return;
     step->setStep(ask.letter, ask.stepText());
     if (!appendStep(listView, step)) return;
-    // The new step, so that it can be moved or edited at once.
-    selectRow(rowCount(listView) - 1);
+    // The new step goes last; the selection goes back to the first step.
+    selectRow(0);
     modified = true;
 }
 

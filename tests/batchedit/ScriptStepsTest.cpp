@@ -44,7 +44,7 @@ TEST_F(ScriptSteps, ANewScriptWithOneStepOfEachKind) {
     act(insert(7) + confirm);
     ASSERT_EQ(front(), edit) << logText();
     EXPECT_EQ(rowCount(edit), 8);
-    EXPECT_EQ(selectedRow(edit), 7) << "the step just made";
+    EXPECT_EQ(selectedRow(edit), 0) << "the first step, not the one just made";
     act(save);
     EXPECT_FALSE(IsWindow(edit));
     EXPECT_EQ(script(u"all"), scriptBytes({u"r\\Windows\\notes.exe,-x", u"s250", u"k53", u"d54", u"u55",
