@@ -25,7 +25,8 @@ TEST(DialogTemplates, TheProgramsTemplatesAllCreate) {
         {IDD_ABOUT, {}},
         {IDD_HOTKEY, {}},
         {IDD_OPTIONS, {1111, 40259, 1045, 1041, 1046, 1042}},
-        {IDD_BATCH_EDIT, {1026}},
+        {IDD_BATCH_EDIT, {1028, 1026, 1029}},
+        {IDD_BATCH_LIST, {1026}},
         {IDD_BATCH_STEP, {1014, 1013}},
     };
     for (int dpi : {96, 192}) {
