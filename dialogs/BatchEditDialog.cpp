@@ -152,10 +152,6 @@ INT_PTR CALLBACK BatchEditDialog::procedure(HWND window, UINT message, WPARAM wP
 LRESULT CALLBACK BatchEditDialog::listKeys(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     // The list takes every key, so Enter reaches it and edits the selected step.
     if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
-    if (message == WM_ERASEBKGND) {
-        eraseBesideRows(list, reinterpret_cast<HDC>(wParam));
-        return 1;
-    }
     if (message == WM_KEYDOWN && wParam == VK_RETURN) {
         PostMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(IDM_BATCH_EDIT, 0), 0);
         return 0;

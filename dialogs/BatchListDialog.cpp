@@ -1,6 +1,5 @@
 #include "dialogs/BatchListDialog.h"
 
-#include <algorithm>
 #include <string>
 
 #include "base/ResidentProgram.h"
@@ -104,31 +103,9 @@ INT_PTR CALLBACK BatchListDialog::procedure(HWND window, UINT message, WPARAM wP
     }
 }
 
-void eraseBesideRows(HWND list, HDC dc) {
-    RECT client{};
-    GetClientRect(list, &client);
-    int rowsRight = int(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
-    int rowsBottom = 0;
-    if (int count = rowCount(list); count > 0) {
-        RECT last{};
-        last.left = LVIR_BOUNDS;
-        if (SendMessageW(list, LVM_GETITEMRECT, WPARAM(count - 1), reinterpret_cast<LPARAM>(&last)))
-            rowsBottom = std::max(0, int(last.bottom));
-    }
-    HBRUSH brush = GetSysColorBrush(COLOR_WINDOW);
-    RECT beside{rowsRight, client.top, client.right, client.bottom};
-    RECT below{client.left, rowsBottom, rowsRight, client.bottom};
-    if (beside.right > beside.left) FillRect(dc, &beside, brush);
-    if (below.bottom > below.top) FillRect(dc, &below, brush);
-}
-
 LRESULT CALLBACK BatchListDialog::listKeys(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     // The list takes every key, so Enter reaches it and opens the selected script.
     if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
-    if (message == WM_ERASEBKGND) {
-        eraseBesideRows(list, reinterpret_cast<HDC>(wParam));
-        return 1;
-    }
     if (message == WM_KEYDOWN && wParam == VK_RETURN) {
         PostMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(IDM_BATCH_EDIT, 0), 0);
         return 0;

@@ -42,7 +42,3 @@ private:
     static BatchListDialog* running;
     static WNDPROC previousListProc;
 };
-
-// For both script lists, whose owner drawing paints each row whole: erases only what lies beside
-// and below the rows, so a repaint of some rows leaves the others on the screen.
-void eraseBesideRows(HWND list, HDC dc);

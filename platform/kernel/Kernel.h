@@ -11,7 +11,8 @@
 //      may be taken under the kernel lock or under any lock below.
 // Every other lock is taken on its own, never together with the kernel lock, and holds at most a
 // handle-table mutex inside it: the input lock (Input), the menu registry's, the clipboard's, the
-// registry's, the event log's, and the drawing state's (whose own order is in gdi/Gdi.h).
+// registry's, the event log's, the screen listener's (WindowManager) and the drawing state's (whose
+// own order is in gdi/Gdi.h).
 // Callbacks between subsystems (a window gone, a thread ended) run without the kernel lock.
 #pragma once
 

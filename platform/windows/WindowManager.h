@@ -100,8 +100,10 @@ public:
     std::vector<std::pair<RECT, std::shared_ptr<Surface>>> visibleSurfaces();
     void invalidate(HWND handle, const RECT* rect, bool erase);
     void validate(HWND handle);
-    // Called whenever what the screen shows may have changed.
-    void setScreenChangedListener(std::function<void()> listener) { screenChanged_ = std::move(listener); }
+    // Called whenever what the screen shows may have changed, on whichever thread changed it. The
+    // listener may be set or cleared while the device runs; once the setter returns, the old one
+    // is not running and will not be called again. It must not call back into the window system.
+    void setScreenChangedListener(std::function<void()> listener);
     void screenChanged();
     // Called, without the kernel lock, for each window once it is gone (what others keep for it
     // can then go too).
@@ -149,6 +151,7 @@ private:
     std::vector<std::u16string> registeredMessages_;
     HWND foreground_ = nullptr;
     ATOM nextAtom_ = 0xC000;
+    std::mutex screenChangedMutex_;  // a leaf: held only around the listener and its setting
     std::function<void()> screenChanged_;
     std::function<void(HWND)> windowGone_;
     std::function<POINT(HWND)> selectionPoint_;

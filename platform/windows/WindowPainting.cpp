@@ -58,7 +58,13 @@ void WindowManager::validate(HWND handle) {
     screenChanged();
 }
 
+void WindowManager::setScreenChangedListener(std::function<void()> listener) {
+    std::lock_guard<std::mutex> guard(screenChangedMutex_);
+    screenChanged_ = std::move(listener);
+}
+
 void WindowManager::screenChanged() {
+    std::lock_guard<std::mutex> guard(screenChangedMutex_);
     if (screenChanged_) screenChanged_();
 }
 
@@ -116,7 +122,13 @@ HDC WindowManager::windowContext(HWND handle, bool forPaint, RECT* update, bool*
             if (area->bottom < area->top) area->bottom = area->top;
         }
         if (forPaint) {
-            if (update) *update = window->needsPaint ? window->invalid : clientRectLocked(*window);
+            RECT area = window->needsPaint ? window->invalid : clientRectLocked(*window);
+            // A paint draws only into what needs it, so rows painted last time stay as they are.
+            clip.left = std::max(clip.left, origin.x + area.left);
+            clip.top = std::max(clip.top, origin.y + area.top);
+            clip.right = std::max(clip.left, std::min(clip.right, origin.x + area.right));
+            clip.bottom = std::max(clip.top, std::min(clip.bottom, origin.y + area.bottom));
+            if (update) *update = area;
             if (erase) *erase = window->needsErase;
             window->needsPaint = false;
             window->needsErase = false;

@@ -1,0 +1,69 @@
+// A paint draws only into the part of the window that was invalid: what the window drew before
+// stays on the screen everywhere else, whatever the paint tries to fill.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "platform/windows.h"
+#include "tests/support/ProgramDevice.h"
+
+namespace {
+
+std::atomic<COLORREF> fillColour{RGB(255, 0, 0)};
+
+LRESULT CALLBACK fillWhole(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        RECT client{};
+        GetClientRect(window, &client);
+        HBRUSH brush = CreateSolidBrush(fillColour.load());
+        FillRect(dc, &client, brush);
+        DeleteObject(brush);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(PaintClip, APaintReachesOnlyTheInvalidPart) {
+    testing_support::ProgramDevice phone({});
+    ASSERT_TRUE(phone.booted()) << phone.error();
+    const RECT invalid{10, 10, 30, 40};  // client coordinates
+    constexpr int Side = 100;
+    RECT reported{};
+    int blueInside = 0, blueOutside = 0, redOutside = 0;
+    phone.run([&](HINSTANCE instance) {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = fillWhole;
+        windowClass.hInstance = instance;
+        windowClass.lpszClassName = u"PaintClip";
+        RegisterClassW(&windowClass);
+        HWND window = CreateWindowExW(0, u"PaintClip", u"", WS_POPUP | WS_VISIBLE, 20, 100, Side, Side, nullptr,
+                                      nullptr, instance, nullptr);
+        UpdateWindow(window);
+        fillColour = RGB(0, 0, 255);
+        InvalidateRect(window, &invalid, FALSE);
+        GetUpdateRect(window, &reported, FALSE);
+        UpdateWindow(window);
+        // The window's picture, read back through a context of its own.
+        HDC dc = GetDC(window);
+        for (int y = 0; y < Side; ++y)
+            for (int x = 0; x < Side; ++x) {
+                COLORREF c = GetPixel(dc, x, y);
+                bool inside = PtInRect(&invalid, POINT{x, y});
+                if (c == RGB(0, 0, 255)) ++(inside ? blueInside : blueOutside);
+                if (c == RGB(255, 0, 0) && !inside) ++redOutside;
+            }
+        ReleaseDC(window, dc);
+        DestroyWindow(window);
+        return 0;
+    });
+    EXPECT_EQ(reported.left, invalid.left);
+    EXPECT_EQ(reported.bottom, invalid.bottom);
+    EXPECT_EQ(blueInside, (invalid.right - invalid.left) * (invalid.bottom - invalid.top));
+    EXPECT_EQ(blueOutside, 0);
+    EXPECT_EQ(redOutside, Side * Side - blueInside);
+}
+
+}  // namespace
