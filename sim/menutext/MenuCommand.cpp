@@ -92,7 +92,8 @@ std::string MenuCommand::usage(const std::string& program) {
            "       " + program + " menu import [--device DIR] [right|left] FILE\n" +
            "\n"
            "  show          the menu as an indented tree, for reading\n"
-           "  export        the menu as text that import reads back (to FILE, else standard output)\n"
+           "  export        the menu as text that import reads back (to FILE; without one, or with -,\n"
+           "                to standard output)\n"
            "  import        replaces the menu with FILE's entries (- reads standard input); the whole\n"
            "                text is checked first: a bad line is named as FILE:LINE, exit status 2,\n"
            "                and the menu stays as it was. A running phone shows the new menu from\n"
@@ -178,7 +179,7 @@ int MenuCommand::run(const std::vector<std::string>& arguments, const std::strin
             out << showMenu(content.entries);
             return 0;
         }
-        if (options.file.empty()) {
+        if (options.file.empty() || options.file == "-") {
             out << text;
             return out.good() ? 0 : 1;
         }

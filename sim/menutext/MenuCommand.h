@@ -20,7 +20,7 @@ public:
         std::string action;  // show, export or import
         std::string device;  // the device folder
         int key = 0;         // MenuKey: Right 0, Left 1
-        std::string file;    // export: where to (empty: standard output); import: from where ("-": standard input)
+        std::string file;    // export: where to (empty or "-": standard output); import: from where ("-": standard input)
         bool help = false;
     };
 

@@ -80,12 +80,14 @@ TEST(MenuCommand, ImportReplacesThatMenuOnly) {
     }
 }
 
-TEST(MenuCommand, ImportReadsStandardInput) {
+TEST(MenuCommand, ADashIsStandardInputAndOutput) {
     DeskDevice phone;
     ASSERT_TRUE(phone.ready()) << phone.error();
     Result imported = menu({"import", "-", "--device", phone.folder()}, "pomodan-menu 1\nfolder x\n");
     EXPECT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(textOf(phone.menuBytes(Right)), "pomodan-menu 1\nfolder x\n");
+    EXPECT_EQ(menu({"export", "--device", phone.folder(), "-"}).out, "pomodan-menu 1\nfolder x\n");
+    EXPECT_FALSE(fs::exists("-"));
     Result refused = menu({"import", "-", "--device", phone.folder()}, "pomodan-menu 1\nfolder\n");
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.err, "<stdin>:2: the entry needs its caption (\"\" for none)\n");
