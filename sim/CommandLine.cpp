@@ -9,6 +9,7 @@ std::string CommandLine::usage(const std::string& program) {
     return "usage: " + program + " --headless --device DIR [--new] [--screen WxH] [--dpi N] [--os-major N]\n" +
            "       " + indent + " [--tick N] --script FILE [--log FILE]\n" +
            "       " + program + " [--device DIR] [--new] [--screen WxH] [--dpi N] [--os-major N] [--zoom N]\n" +
+           "       " + program + " menu show|export|import [--device DIR] [right|left] [FILE]   (menu --help)\n" +
            "\n"
            "  --headless       run the script FILE in virtual time, then write the event log\n"
            "  --device DIR     the device folder (default " +
@@ -54,6 +55,11 @@ bool parseZoom(const std::string& text, double* out) {
 
 bool CommandLine::parse(const std::vector<std::string>& arguments, CommandLine* out, std::string* error) {
     out->run.phone.folder.clear();
+    if (!arguments.empty() && arguments[0] == "menu") {
+        out->menu = true;
+        out->menuArguments.assign(arguments.begin() + 1, arguments.end());
+        return true;
+    }
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& flag = arguments[i];
         auto value = [&](std::string* into) {

@@ -1,4 +1,5 @@
-// The phone's command line: the scenario runner (--headless) or the desk window.
+// The phone's command line: the scenario runner (--headless), the desk window, or the menu
+// command ("menu ...", which takes its own arguments, see sim/menutext/MenuCommand.h).
 #pragma once
 
 #include <string>
@@ -14,6 +15,8 @@ struct CommandLine {
     double zoom = 2;         // the desk window's scale
     bool zoomAsked = false;  // given with --zoom: the desk says so when it must make it smaller
     ScenarioRunner::Options run;  // the device options and, headless, the script and log
+    bool menu = false;                       // "menu ..." on the desk, without a phone running
+    std::vector<std::string> menuArguments;  // what follows "menu"
 
     // `program` is the command as the user typed it (./pomodan through the script).
     static std::string usage(const std::string& program);

@@ -1,5 +1,5 @@
-// The simulated phone's executable. --headless runs a scenario script; otherwise the phone opens
-// on the desk. It stands above the host side (sim/) and the desk window (sim/desk/), which know
+// The simulated phone's executable. --headless runs a scenario script, "menu" reads or writes a
+// phone's menus as text; otherwise the phone opens on the desk. It stands above the host side (sim/) and the desk window (sim/desk/), which know
 // nothing of it.
 #include <iostream>
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "sim/CommandLine.h"
 #include "sim/ScenarioRunner.h"
+#include "sim/menutext/MenuCommand.h"
 #if POMODAN_HAVE_SDL
 #include "sim/desk/DeskWindow.h"
 #endif
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         std::cerr << "pomodan: " << error << "\n" << sim::CommandLine::usage(program);
         return 2;
     }
+    if (command.menu) return sim::MenuCommand::run(command.menuArguments, program, std::cin, std::cout, std::cerr);
     if (command.help) {
         std::cout << sim::CommandLine::usage(program);
         return 0;
