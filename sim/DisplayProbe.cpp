@@ -77,7 +77,13 @@ bool xServerAnswers(const std::string& display) {
         number = number * 10 + (display[i] - '0');
         if (number > 65535 - 6000) return false;
     }
-    if (i == colon + 1 || (i < display.size() && display[i] != '.')) return false;
+    if (i == colon + 1) return false;
+    // An optional screen: a full stop and its number, nothing else.
+    if (i < display.size()) {
+        if (display[i] != '.' || i + 1 == display.size()) return false;
+        for (size_t j = i + 1; j < display.size(); ++j)
+            if (display[j] < '0' || display[j] > '9') return false;
+    }
     if (host.empty() || host == "unix") {
         std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
         return connectLocal(path, false) || connectLocal(path, true);

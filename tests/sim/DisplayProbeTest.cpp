@@ -83,8 +83,9 @@ TEST(DisplayProbe, ARemoteServerAnswersOnItsPort) {
     EXPECT_FALSE(sim::xServerAnswers("127.0.0.1:" + n));
 }
 
+// Refused by their form alone, whatever servers this machine runs.
 TEST(DisplayProbe, NamesThatAreNoDisplayAreRefused) {
-    for (const char* name : {"", ":", "0", ":x", ":1x", ":1.", "host", ":99999999", "nosuchhost.invalid:0"})
+    for (const char* name : {"", ":", "0", ":x", ":1x", ":1.", ":1.x", ":1.0.0", "host", ":99999999", "nosuchhost.invalid:0"})
         EXPECT_FALSE(sim::xServerAnswers(name)) << "[" << name << "]";
 }
 
