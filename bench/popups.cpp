@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "bench/BenchPhone.h"
@@ -21,6 +22,7 @@
 #include "platform/gdi/Surface.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/EventLog.h"
+#include "platform/menus/Menu.h"
 #include "platform/registry/Registry.h"
 #include "platform/windows.h"
 #include "settings/KeySettings.h"
@@ -116,6 +118,15 @@ double screenCopyMicroseconds() {
     return best;
 }
 
+// Every menu entry made or changed takes the registry's next revision: how many a show took tells
+// whether it built or changed any popup.
+uint64_t menuRevision(platform::Device& device) {
+    platform::MenuRegistry* menus = device.menus();
+    if (!menus) return 0;
+    std::lock_guard<std::mutex> guard(menus->mutex);
+    return menus->nextRevision;
+}
+
 std::map<int, double>& showMicroseconds() {  // by number of entries, for the ratios
     static std::map<int, double> figures;
     return figures;
@@ -148,7 +159,9 @@ void BM_RequestToFirstFrame(benchmark::State& state) {
     device.waitIdle();
     double shows = 0;
     double showTime = 0;
+    uint64_t entriesMade = 0;
     for (auto _ : state) {
+        uint64_t revision = menuRevision(device);
         auto start = std::chrono::steady_clock::now();
         uint64_t from = device.log().recorded();  // the log keeps only its latest lines
         device.startProcess(sim::Phone::programPath, u"-showmenu");
@@ -158,6 +171,7 @@ void BM_RequestToFirstFrame(benchmark::State& state) {
         state.PauseTiming();
         showTime += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         shows += 1;
+        entriesMade += menuRevision(device) - revision;
         size_t popups = 0;
         for (const std::string& line : device.log().linesFrom(from)) popups += line.find(" popup 240 ") != std::string::npos;
         if (popups != 1) {
@@ -178,6 +192,8 @@ void BM_RequestToFirstFrame(benchmark::State& state) {
     showMicroseconds()[entries] = show;
     double copy = screenCopyMicroseconds();
     state.counters["show_us"] = show;
+    state.counters["menu_entries_made_per_show"] = double(entriesMade) / shows;
+    if (entriesMade != 0) state.SkipWithError("a show made or changed menu entries");
     state.counters["screen_copy_us"] = copy;
     state.counters["over_screen_copy"] = show / copy;
     auto ten = showMicroseconds().find(10);

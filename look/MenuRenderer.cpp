@@ -203,7 +203,15 @@ void drawIconAndText(const RenderContext& context, HDC dc, RECT rect, const WCHA
         ExtTextOutW(dc, rect.left, rect.top, ETO_CLIPPED, &rect, &digit, 1, nullptr);
         rect.left += scaled(context.scale, 10);
     }
-    DrawTextW(dc, text, -1, &rect, DT_VCENTER);
+    // Without DT_SINGLELINE the caption starts at the top of the rectangle, clipped to it. A caption
+    // with no prefix mark and no line break is that one run: it needs no layout either.
+    bool plain = true;
+    int length = 0;
+    for (; text[length]; ++length)
+        if (text[length] == u'&' || text[length] == u'\n' || text[length] == u'\r' || text[length] == u'\t')
+            plain = false;
+    if (plain) ExtTextOutW(dc, rect.left, rect.top, ETO_CLIPPED, &rect, text, UINT(length), nullptr);
+    else DrawTextW(dc, text, -1, &rect, DT_VCENTER);
 }
 
 void drawEntry(const RenderContext& context, const DRAWITEMSTRUCT& request) {

@@ -18,6 +18,7 @@
 #include "platform/menus/Menu.h"
 #include "platform/power/Power.h"
 #include "platform/registry/Registry.h"
+#include "platform/screen/Compositor.h"
 #include "platform/text/WideText.h"
 #include "platform/windows/ThreadQueue.h"
 #include "platform/windows/WindowManager.h"
@@ -91,6 +92,7 @@ bool Device::boot(std::string* error) {
     input_ = std::make_unique<Input>(*this);
     power_ = std::make_unique<Power>();
     clipboard_ = std::make_unique<Clipboard>();
+    compositor_ = std::make_unique<Compositor>();
     wire();
     log_.setTickSource([this] { return tickCount(); });
     registerSystemClasses(*windows_);
@@ -136,6 +138,7 @@ void Device::shutdown() {
     kernel_->stopAll();
     registry_->save();
     running_ = false;
+    compositor_.reset();
     input_.reset();
     clipboard_.reset();
     power_.reset();

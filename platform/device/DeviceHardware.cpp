@@ -19,8 +19,8 @@ std::shared_ptr<Surface> Device::screen() {
     // never waits) is still shown, a frame that may be caught mid-paint.
     std::shared_ptr<Surface> picture;
     if (Kernel::currentThread() ||
-        !kernel().atRest([&] { picture = composeScreen(*this); }, std::chrono::milliseconds(200)))
-        picture = composeScreen(*this);
+        !kernel().atRest([&] { picture = compositor_->compose(*this); }, std::chrono::milliseconds(200)))
+        picture = compositor_->compose(*this);
     return picture;
 }
 

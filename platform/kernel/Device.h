@@ -33,6 +33,7 @@ class Power;
 class Clipboard;
 class Gdi;
 class MenuRegistry;
+class Compositor;
 
 // The graphical entry point of a device executable, as the phone calls it.
 typedef int (*WinMainEntry)(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
@@ -140,6 +141,7 @@ private:
     std::unique_ptr<Clipboard> clipboard_;
     std::unique_ptr<Gdi> gdi_;
     std::unique_ptr<MenuRegistry> menus_;
+    std::unique_ptr<Compositor> compositor_;  // keeps the last frame and the title bar between frames
     std::vector<Executable> executables_;
     std::function<void(Device&)> bootHook_;
     bool running_ = false;

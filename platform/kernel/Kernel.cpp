@@ -46,7 +46,8 @@ void Kernel::wakeLocked(Thread& thread) {
     if (!thread.waiting) return;
     thread.waiting = false;
     ++running_;
-    thread.wakeup.notify_all();
+    // While the threads are held at rest the thread could not go on: atRest lets it go after.
+    if (heldAtRest_ == 0) thread.wakeup.notify_one();
 }
 
 bool Kernel::idle() {
@@ -68,7 +69,8 @@ bool Kernel::atRest(const std::function<void()>& action, std::chrono::millisecon
     action();
     std::lock_guard<std::mutex> guard(mutex);
     if (--heldAtRest_ == 0)
-        for (auto& [id, thread] : threads_) thread->wakeup.notify_all();
+        for (auto& [id, thread] : threads_)
+            if (!thread->waiting) thread->wakeup.notify_one();  // only those woken meanwhile
     return true;
 }
 
@@ -150,22 +152,12 @@ void Kernel::advanceTo(uint64_t time) {
 std::shared_ptr<Thread> Kernel::createThread(const std::shared_ptr<Process>& process, std::function<DWORD()> body) {
     auto thread = std::make_shared<Thread>();
     if (makeThreadAttachment) thread->attachment = makeThreadAttachment();
-    // Host threads of device threads that have ended are joined here, so a long session does not
-    // keep them all until shutdown.
-    std::vector<std::shared_ptr<Thread>> ended;
     {
         std::lock_guard<std::mutex> guard(mutex);
-        auto finished = std::stable_partition(allThreads_.begin(), allThreads_.end(),
-                                              [](const std::shared_ptr<Thread>& t) { return !t->finished; });
-        ended.assign(finished, allThreads_.end());
-        allThreads_.erase(finished, allThreads_.end());
-    }
-    for (auto& old : ended) {
-        if (old->host.joinable() && old->host.get_id() != std::this_thread::get_id()) old->host.join();
-        else if (old->host.joinable()) old->host.detach();
-    }
-    {
-        std::lock_guard<std::mutex> guard(mutex);
+        // Threads that have ended are let go of here, so a long session does not keep them all.
+        allThreads_.erase(std::remove_if(allThreads_.begin(), allThreads_.end(),
+                                         [](const std::shared_ptr<Thread>& t) { return t->finished; }),
+                          allThreads_.end());
         thread->id = (nextId_ += 4);
         thread->process = process;
         process->threads.push_back(thread);
@@ -173,8 +165,65 @@ std::shared_ptr<Thread> Kernel::createThread(const std::shared_ptr<Process>& pro
         allThreads_.push_back(thread);
         ++running_;  // it runs from now on, so the device is not idle before it starts
     }
-    thread->host = std::thread([this, thread, body = std::move(body)]() mutable { runThread(thread, std::move(body)); });
+    runOnHostThread([this, thread, body = std::move(body)]() mutable { runThread(thread, std::move(body)); });
     return thread;
+}
+
+void Kernel::runOnHostThread(std::function<void()> job) {
+    std::lock_guard<std::mutex> guard(poolMutex_);
+    ++busyWorkers_;
+    if (!parkedWorkers_.empty()) {
+        HostWorker* worker = parkedWorkers_.back();
+        parkedWorkers_.pop_back();
+        worker->job = std::move(job);
+        worker->wake.notify_one();
+        return;
+    }
+    auto worker = std::make_unique<HostWorker>();
+    worker->job = std::move(job);
+    HostWorker* raw = worker.get();
+    workers_.push_back(std::move(worker));
+    raw->host = std::thread([this, raw] { workerLoop(*raw); });
+}
+
+void Kernel::workerLoop(HostWorker& worker) {
+    std::unique_lock<std::mutex> lock(poolMutex_);
+    for (;;) {
+        worker.wake.wait(lock, [&] { return worker.job || worker.quit; });
+        if (!worker.job) return;
+        std::function<void()> job = std::move(worker.job);
+        worker.job = nullptr;
+        lock.unlock();
+        // Each device thread starts as a fresh thread would.
+        SetLastError(ERROR_SUCCESS);
+        job();
+        job = nullptr;  // what the body holds goes before the worker counts as parked
+        lock.lock();
+        parkedWorkers_.push_back(&worker);
+        if (--busyWorkers_ <= 1) poolIdle_.notify_all();
+    }
+}
+
+void Kernel::stopHostThreads() {
+    std::vector<std::unique_ptr<HostWorker>> workers;
+    {
+        std::unique_lock<std::mutex> lock(poolMutex_);
+        // Called on a device thread, the caller's own host thread is the one still busy.
+        int self = currentDeviceThread ? 1 : 0;
+        poolIdle_.wait(lock, [&] { return busyWorkers_ <= self; });
+        workers = std::move(workers_);
+        workers_.clear();
+        parkedWorkers_.clear();
+        for (auto& worker : workers) {
+            worker->quit = true;
+            worker->wake.notify_one();
+        }
+    }
+    for (auto& worker : workers) {
+        if (!worker->host.joinable()) continue;
+        if (worker->host.get_id() == std::this_thread::get_id()) worker->host.detach();
+        else worker->host.join();
+    }
 }
 
 void Kernel::runThread(std::shared_ptr<Thread> thread, std::function<DWORD()> body) {
@@ -326,14 +375,7 @@ void Kernel::stopAll() {
         }
         if (log) device_.log().event("process-exit").number(process->id).number(int64_t(process->exitCode));
     }
-    std::vector<std::shared_ptr<Thread>> threads;
-    {
-        std::lock_guard<std::mutex> guard(mutex);
-        threads = allThreads_;
-    }
-    for (auto& thread : threads) {
-        if (thread->host.joinable() && thread->host.get_id() != std::this_thread::get_id()) thread->host.join();
-    }
+    stopHostThreads();
     std::lock_guard<std::mutex> guard(mutex);
     allThreads_.clear();
     threads_.clear();

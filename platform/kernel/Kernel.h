@@ -7,8 +7,9 @@
 //      it never calls a window procedure, a program callback or another subsystem that locks
 //      (input, menus, clipboard, files, registry, drawing, the event log); helpers that need it
 //      held are named ...Locked.
-//   2. The handle tables' own mutexes (HandleTable): leaves, held for one look-up only, so they
-//      may be taken under the kernel lock or under any lock below.
+//   2. The handle tables' own mutexes (HandleTable) and the host thread pool's (Kernel): leaves,
+//      held for one look-up or one hand-over only, so they may be taken under the kernel lock or
+//      under any lock below.
 // Every other lock is taken on its own, never together with the kernel lock, and holds at most a
 // handle-table mutex inside it: the input lock (Input), the menu registry's, the clipboard's, the
 // registry's, the event log's, the screen listener's (WindowManager) and the drawing state's (whose
@@ -59,7 +60,6 @@ class Thread : public KernelObject {
 public:
     DWORD id = 0;
     std::shared_ptr<Process> process;
-    std::thread host;
     std::condition_variable wakeup;
     bool waiting = false;     // counted as not running
     bool terminating = false; // its process is ending: unwind at the next wait
@@ -150,6 +150,18 @@ public:
     std::function<std::unique_ptr<ThreadAttachment>()> makeThreadAttachment;
 
 private:
+    // A host thread that runs device threads one after another: a start of a device thread hands
+    // its body to a parked one instead of making a host thread of its own.
+    struct HostWorker {
+        std::thread host;
+        std::condition_variable wake;
+        std::function<void()> job;
+        bool quit = false;
+    };
+    void runOnHostThread(std::function<void()> job);
+    void workerLoop(HostWorker& worker);
+    void stopHostThreads();  // waits for every job to end, then joins the host threads
+
     void runThread(std::shared_ptr<Thread> thread, std::function<DWORD()> body);
     void endProcess(const std::shared_ptr<Process>& process, DWORD code, Thread* self);
     std::optional<uint64_t> earliestDeadlineLocked(uint64_t limit);
@@ -166,7 +178,12 @@ private:
     DWORD nextId_ = 0x40;
     std::map<DWORD, std::shared_ptr<Process>> processes_;
     std::map<DWORD, std::shared_ptr<Thread>> threads_;
-    std::vector<std::shared_ptr<Thread>> allThreads_;  // for joining
+    std::vector<std::shared_ptr<Thread>> allThreads_;  // to stop them all
+    std::mutex poolMutex_;
+    std::condition_variable poolIdle_;
+    std::vector<std::unique_ptr<HostWorker>> workers_;
+    std::vector<HostWorker*> parkedWorkers_;
+    int busyWorkers_ = 0;
     HandleTable<KernelObject> objects_{0x4B};
     std::map<uintptr_t, DWORD> handleOwners_;
     std::map<std::u16string, std::weak_ptr<KernelObject>> names_;

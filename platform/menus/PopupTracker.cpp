@@ -140,6 +140,7 @@ bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, c
     HDC screenDc = nullptr;
     bool newlyMeasured = false;
     int y = frame, width = 0;
+    level->rows.reserve(level->entries.size());
     for (MenuEntry& entry : level->entries) {
         SIZE size{0, 0};
         if (entry.ownerDrawn() && entry.measured.cx >= 0) {

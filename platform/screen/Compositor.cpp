@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiRuntime.h"
@@ -10,6 +11,7 @@
 #include "platform/kernel/Device.h"
 #include "platform/power/Power.h"
 #include "platform/shell/TitleBar.h"
+#include "platform/windows/ScreenLayout.h"
 #include "platform/windows/WindowManager.h"
 
 namespace platform {
@@ -44,26 +46,78 @@ void drawBusyPicture(Surface& screen, int size) {
         }
     }
 }
+bool coversArea(const RECT& rect, const Surface& picture, const RECT& area) {
+    return rect.left <= area.left && rect.top <= area.top && rect.left + picture.width() >= area.right &&
+           rect.top + picture.height() >= area.bottom;
+}
+
 }  // namespace
 
-std::shared_ptr<Surface> composeScreen(Device& device) {
+Compositor::Compositor() : pool_(std::make_shared<FramePool>()) {}
+
+std::shared_ptr<Surface> Compositor::compose(Device& device) {
+    std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) return composeScreen(device);
     ScreenMetrics metrics = screenMetrics();
-    auto screen = Surface::create(metrics.width, metrics.height, 0);
-    if (!screen) return nullptr;
-    for (auto& [rect, picture] : device.windows().visibleSurfaces()) {
-        int left = std::max<LONG>(0, rect.left), top = std::max<LONG>(0, rect.top);
-        int right = std::min<LONG>(screen->width(), rect.left + picture->width());
-        int bottom = std::min<LONG>(screen->height(), rect.top + picture->height());
-        for (int y = top; y < bottom; ++y) {
-            const uint32_t* from = picture->row(y - rect.top) + (left - rect.left);
-            std::memcpy(screen->row(y) + left, from, size_t(std::max(0, right - left)) * sizeof(uint32_t));
+    std::unique_ptr<Surface> screen;
+    {
+        std::lock_guard<std::mutex> guard(pool_->mutex);
+        screen = std::move(pool_->spare);
+    }
+    if (screen && (screen->width() != metrics.width || screen->height() != metrics.height)) screen.reset();
+    bool blank = !screen;
+    if (!screen) {
+        if (!Surface::sizeAllowed(metrics.width, metrics.height)) return nullptr;
+        try {
+            screen = std::make_unique<Surface>(metrics.width, metrics.height, 0);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
         }
     }
-    HDC dc = createSurfaceDC(screen, POINT{0, 0}, screen->bounds());
-    if (dc) {
-        drawTitleBar(dc, device);
-        releaseSurfaceDC(dc);
+    composeInto(device, *screen, blank);
+    // When its last holder lets go, the picture goes back to the pool for the next frame.
+    std::shared_ptr<FramePool> pool = pool_;
+    return std::shared_ptr<Surface>(screen.release(), [pool](Surface* picture) {
+        std::unique_ptr<Surface> owned(picture);
+        std::lock_guard<std::mutex> guard(pool->mutex);
+        if (!pool->spare) pool->spare = std::move(owned);
+    });
+}
+
+void Compositor::composeInto(Device& device, Surface& target, bool blank) {
+    ScreenMetrics metrics = screenMetrics();
+    Surface* screen = &target;
+    // The title bar is opaque and composed over every window: the windows fill the rows below it.
+    int barHeight = std::max(0, std::min(titleBarHeight(), screen->height()));
+    if (!titleBarReady(device, screen->width(), barHeight)) barHeight = 0;
+    RECT below{0, barHeight, screen->width(), screen->height()};
+    auto layers = device.windows().visibleSurfaces();
+    // The topmost window covering all of that hides every window beneath it.
+    size_t first = 0;
+    bool covered = false;
+    for (size_t i = layers.size(); i-- > 0;) {
+        if (coversArea(layers[i].first, *layers[i].second, below)) {
+            first = i;
+            covered = true;
+            break;
+        }
     }
+    if (!blank && !covered)
+        for (int y = barHeight; y < screen->height(); ++y) std::fill_n(screen->row(y), screen->width(), 0u);
+    for (size_t i = first; i < layers.size(); ++i) {
+        const RECT& rect = layers[i].first;
+        const Surface& picture = *layers[i].second;
+        int left = std::max<LONG>(0, rect.left), top = std::max<LONG>(barHeight, rect.top);
+        int right = std::min<LONG>(screen->width(), rect.left + picture.width());
+        int bottom = std::min<LONG>(screen->height(), rect.top + picture.height());
+        if (right <= left) continue;
+        for (int y = top; y < bottom; ++y) {
+            const uint32_t* from = picture.row(y - rect.top) + (left - rect.left);
+            std::memcpy(screen->row(y) + left, from, size_t(right - left) * sizeof(uint32_t));
+        }
+    }
+    for (int y = 0; y < barHeight; ++y)
+        std::memcpy(screen->row(y), bar_->row(y), size_t(screen->width()) * sizeof(uint32_t));
     if (device.windows().busy()) drawBusyPicture(*screen, metrics.scaled(36));
     // A dimmed backlight (D3, D4) shows the screen at a quarter of its brightness.
     if (device.power().screenDimmed()) {
@@ -72,7 +126,27 @@ std::shared_ptr<Surface> composeScreen(Device& device) {
             for (int x = 0; x < screen->width(); ++x) row[x] = (row[x] >> 2) & 0x003F3F3F;
         }
     }
-    return screen;
+}
+
+bool Compositor::titleBarReady(Device& device, int width, int height) {
+    if (height <= 0) return false;
+    TitleBarContent content = titleBarContent(device);
+    if (bar_ && bar_->width() == width && bar_->height() == height && content == barContent_) return true;
+    bar_ = Surface::create(width, height, 0);
+    HDC dc = bar_ ? createSurfaceDC(bar_, POINT{0, 0}, bar_->bounds()) : nullptr;
+    if (!dc) {
+        bar_ = nullptr;
+        return false;
+    }
+    drawTitleBar(dc, content);
+    releaseSurfaceDC(dc);
+    barContent_ = std::move(content);
+    return true;
+}
+
+std::shared_ptr<Surface> composeScreen(Device& device) {
+    Compositor once;
+    return once.compose(device);
 }
 
 }  // namespace platform

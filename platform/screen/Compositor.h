@@ -2,12 +2,43 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
+
+#include "platform/shell/TitleBar.h"
 
 namespace platform {
 
 class Device;
 class Surface;
 
+// Composes frames for one device. A frame let go of comes back to it, and the next frame is
+// composed into it instead of a new zero-filled picture; the title bar's picture is kept and drawn
+// again only when what the bar shows changes. A frame wanted while another is being composed is
+// made without either.
+class Compositor {
+public:
+    Compositor();
+    std::shared_ptr<Surface> compose(Device& device);
+
+private:
+    // The frame handed back by its last holder, under the pool's own lock (a leaf: it is held
+    // only to take or put back the picture, from whichever thread lets go of the frame).
+    struct FramePool {
+        std::mutex mutex;
+        std::unique_ptr<Surface> spare;
+    };
+
+    void composeInto(Device& device, Surface& screen, bool blank);
+    // The bar's picture for what it shows now, drawn again only when that changed.
+    bool titleBarReady(Device& device, int width, int height);
+
+    std::mutex mutex_;
+    std::shared_ptr<FramePool> pool_;
+    std::shared_ptr<Surface> bar_;
+    TitleBarContent barContent_;
+};
+
+// A frame composed afresh, with nothing kept.
 std::shared_ptr<Surface> composeScreen(Device& device);
 
 }  // namespace platform

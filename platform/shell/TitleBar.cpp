@@ -10,22 +10,25 @@
 
 namespace platform {
 
-void drawTitleBar(HDC screen, Device& device) {
+TitleBarContent titleBarContent(Device& device) {
+    TitleBarContent content;
+    if (HWND foreground = device.windows().foreground()) {
+        if (auto window = device.windows().find(foreground)) content.title = window->text;
+    }
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    content.clock = {char16_t(u'0' + now.wHour / 10), char16_t(u'0' + now.wHour % 10), u':',
+                     char16_t(u'0' + now.wMinute / 10), char16_t(u'0' + now.wMinute % 10)};
+    return content;
+}
+
+void drawTitleBar(HDC screen, const TitleBarContent& content) {
     ScreenMetrics metrics = screenMetrics();
     int width = metrics.width;
     RECT bar{0, 0, width, titleBarHeight()};
     HBRUSH background = CreateSolidBrush(RGB(0x10, 0x3C, 0x8C));
     FillRect(screen, &bar, background);
     DeleteObject(background);
-
-    std::u16string title;
-    if (HWND foreground = device.windows().foreground()) {
-        if (auto window = device.windows().find(foreground)) title = window->text;
-    }
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    char16_t clock[6] = {char16_t(u'0' + now.wHour / 10), char16_t(u'0' + now.wHour % 10), u':',
-                         char16_t(u'0' + now.wMinute / 10), char16_t(u'0' + now.wMinute % 10), 0};
 
     LOGFONTW face{};
     face.lfHeight = -metrics.scaled(12);
@@ -37,11 +40,13 @@ void drawTitleBar(HDC screen, Device& device) {
     SetBkMode(screen, TRANSPARENT);
     SetTextColor(screen, RGB(0xFF, 0xFF, 0xFF));
     RECT text{4, 0, width - 4, bar.bottom};
-    DrawTextW(screen, clock, -1, &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    DrawTextW(screen, content.clock.c_str(), -1, &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     text.right -= metrics.scaled(40);
-    DrawTextW(screen, title.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(screen, content.title.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(screen, old);
     DeleteObject(font);
 }
+
+void drawTitleBar(HDC screen, Device& device) { drawTitleBar(screen, titleBarContent(device)); }
 
 }  // namespace platform
