@@ -13,6 +13,7 @@
 #include <map>
 #include <numbers>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/GdiApi.h"
@@ -384,6 +385,11 @@ int Desk::run() {
               << "x: Tab shows the keys, F12 the event log.\n";
     drawFrame();
     bool running = true;
+    if (options_.exitAfterFirstFrame) {
+        // The frame went out with the present above and the X server has taken it.
+        std::cerr << "pomodan: the first frame is on the screen\n";
+        running = false;
+    }
     while (running) {
         SDL_Event event;
         // Wakes for input, for a change of the screen, once a second for the clock, and when the
@@ -446,8 +452,22 @@ int Desk::run() {
 
 }  // namespace
 
+const char* const deskUsage =
+    "  --exit-after-first-frame\n"
+    "                   close the desk as soon as its first frame is on the screen, to time its\n"
+    "                   start (also POMODAN_EXIT_AFTER_FIRST_FRAME=1)\n";
+
+bool takeDeskArgument(const std::string& flag, DeskOptions* options) {
+    if (flag != "--exit-after-first-frame") return false;
+    options->exitAfterFirstFrame = true;
+    return true;
+}
+
 int runDesk(const DeskOptions& options) {
-    Desk desk(options);
+    DeskOptions chosen = options;
+    const char* exitEarly = std::getenv("POMODAN_EXIT_AFTER_FIRST_FRAME");
+    if (exitEarly && std::string(exitEarly) == "1") chosen.exitAfterFirstFrame = true;
+    Desk desk(chosen);
     return desk.run();
 }
 
