@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <map>
@@ -339,17 +340,18 @@ void Desk::drawFrame() {
     const std::shared_ptr<platform::Surface>& frame = frame_;  // every pixel is drawn again below
     HDC dc = platform::createSurfaceDC(frame, POINT{0, 0}, frame->bounds());
     drawBody(dc);
-    // The device's screen, each pixel a zoom-by-zoom block.
+    // The device's screen, each pixel a zoom-by-zoom block: a row widened, then copied below.
     if (auto screen = phone_->device().screen()) {
-        for (int y = 0; y < screen->height(); ++y) {
+        int left = body_.screen.left * zoom;
+        int across = std::min(screen->width() * zoom, width - left);
+        for (int y = 0; y < screen->height() && across > 0; ++y) {
+            int row = (body_.screen.top + y) * zoom;
+            if (row >= height) break;
             const uint32_t* from = screen->row(y);
-            for (int dy = 0; dy < zoom; ++dy) {
-                int row = (body_.screen.top + y) * zoom + dy;
-                if (row >= height) break;
-                uint32_t* to = frame->row(row) + body_.screen.left * zoom;
-                for (int x = 0; x < screen->width(); ++x)
-                    for (int dx = 0; dx < zoom; ++dx) to[x * zoom + dx] = from[x];
-            }
+            uint32_t* to = frame->row(row) + left;
+            for (int x = 0; x < across; ++x) to[x] = from[x / zoom];
+            for (int dy = 1; dy < zoom && row + dy < height; ++dy)
+                std::memcpy(frame->row(row + dy) + left, to, size_t(across) * sizeof(uint32_t));
         }
     }
     if (legend_) drawLegend(dc);
