@@ -16,8 +16,10 @@
 #include <numbers>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiRuntime.h"
 #include "platform/gdi/PngWriter.h"
@@ -82,13 +84,16 @@ public:
     int run();
 
 private:
-    bool openDisplay();
+    bool displayReachable();
+    bool startVideo();
     void refuseWithoutDisplay(const std::string& why) const;
     bool startPhone(std::string* error);
     void chooseZoom();
     void showNotice(const std::string& text, std::chrono::milliseconds lasting);
     void beep();
     void drawFrame();
+    void drawBodyFrame();
+    void drawScreenFrame();
     void present();
     void drawBody(HDC dc);
     void drawLegend(HDC dc);
@@ -109,6 +114,7 @@ private:
     bool legend_ = false;
     std::atomic<bool> liveLog_{false};  // read by the phone's threads as they log
     std::string notice_;
+    std::string unreachable_;  // the refusal's words when SDL cannot use the display
     std::chrono::steady_clock::time_point noticeUntil_;
     SDL_AudioDeviceID audio_ = 0;
     bool audioTried_ = false;
@@ -122,8 +128,8 @@ void Desk::refuseWithoutDisplay(const std::string& why) const {
 }
 
 // A window or nothing: SDL would rather fall back to a driver that draws nowhere, leaving a phone
-// nobody sees running until it is killed.
-bool Desk::openDisplay() {
+// nobody sees running until it is killed. First what can be known without SDL.
+bool Desk::displayReachable() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     bool haveX11 = x11 && *x11, haveWayland = wayland && *wayland;
@@ -131,9 +137,9 @@ bool Desk::openDisplay() {
         refuseWithoutDisplay("there is no display here");
         return false;
     }
-    std::string where = std::string("the display \"") + (haveX11 ? x11 : wayland) + "\" cannot be reached";
+    unreachable_ = std::string("the display \"") + (haveX11 ? x11 : wayland) + "\" cannot be reached";
     if (haveX11 && !haveWayland && !xServerAnswers(x11)) {
-        refuseWithoutDisplay(where);
+        refuseWithoutDisplay(unreachable_);
         return false;
     }
     // What SDL's start would fetch for what the desk never uses (it takes keys, never text, and
@@ -147,15 +153,19 @@ bool Desk::openDisplay() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (!asked || !*asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, haveX11 ? "x11" : "wayland,x11");
+    return true;
+}
+
+// Then SDL on the display, or SDL shut again.
+bool Desk::startVideo() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         SDL_Quit();
-        refuseWithoutDisplay(where);
         return false;
     }
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver != "x11" && driver != "wayland" && !(asked && *asked)) {
         SDL_Quit();
-        refuseWithoutDisplay(where);
         return false;
     }
     return true;
@@ -331,16 +341,28 @@ void Desk::drawLegend(HDC dc) {
 }
 
 void Desk::drawFrame() {
-    int zoom = scale_;
-    int width = body_.width * zoom, height = body_.height * zoom;
+    drawBodyFrame();
+    drawScreenFrame();
+    present();
+}
+
+// The phone's body, the whole frame; it needs nothing of the phone nor of SDL.
+void Desk::drawBodyFrame() {
+    int width = body_.width * scale_, height = body_.height * scale_;
     if (!frame_ || frame_->width() != width || frame_->height() != height) {
         frame_ = platform::Surface::create(width, height, 0);
         if (!frame_) return;
     }
-    const std::shared_ptr<platform::Surface>& frame = frame_;  // every pixel is drawn again below
-    HDC dc = platform::createSurfaceDC(frame, POINT{0, 0}, frame->bounds());
+    HDC dc = platform::createSurfaceDC(frame_, POINT{0, 0}, frame_->bounds());
     drawBody(dc);
-    // The device's screen, each pixel a zoom-by-zoom block: a row widened, then copied below.
+    platform::releaseSurfaceDC(dc);
+}
+
+// The device's screen over the body, each pixel a zoom-by-zoom block (a row widened, then copied
+// below), and the legend over that.
+void Desk::drawScreenFrame() {
+    if (!frame_) return;
+    int zoom = scale_, width = frame_->width(), height = frame_->height();
     if (auto screen = phone_->device().screen()) {
         int left = body_.screen.left * zoom;
         int across = std::min(screen->width() * zoom, width - left);
@@ -348,15 +370,17 @@ void Desk::drawFrame() {
             int row = (body_.screen.top + y) * zoom;
             if (row >= height) break;
             const uint32_t* from = screen->row(y);
-            uint32_t* to = frame->row(row) + left;
+            uint32_t* to = frame_->row(row) + left;
             for (int x = 0; x < across; ++x) to[x] = from[x / zoom];
             for (int dy = 1; dy < zoom && row + dy < height; ++dy)
-                std::memcpy(frame->row(row + dy) + left, to, size_t(across) * sizeof(uint32_t));
+                std::memcpy(frame_->row(row + dy) + left, to, size_t(across) * sizeof(uint32_t));
         }
     }
-    if (legend_) drawLegend(dc);
-    platform::releaseSurfaceDC(dc);
-    present();
+    if (legend_) {
+        HDC dc = platform::createSurfaceDC(frame_, POINT{0, 0}, frame_->bounds());
+        drawLegend(dc);
+        platform::releaseSurfaceDC(dc);
+    }
 }
 
 // The frame into the window's own picture, as large as fits with the phone's proportions, the
@@ -412,7 +436,20 @@ void Desk::chooseZoom() {
 }
 
 int Desk::run() {
-    if (!openDisplay()) return 1;
+    if (!displayReachable()) return 1;
+    // Most of SDL's start is waiting for the X server: the phone's body is drawn meanwhile, at
+    // the zoom asked for. The phone has not booted yet, so the drawing has a state of its own
+    // (the running phone's would come and go under it), dropped after the first frame.
+    body_ = phoneBodyLayout(options_.phone.device.screenWidth, options_.phone.device.screenHeight);
+    scale_ = DeskZoom::drawingScale(options_.zoom);
+    std::thread early([this] { drawBodyFrame(); });
+    bool video = startVideo();
+    early.join();
+    if (!video) {
+        platform::resetGdi();
+        refuseWithoutDisplay(unreachable_);
+        return 1;
+    }
     screenChangedEvent = SDL_RegisterEvents(2);
     beepEvent = screenChangedEvent + 1;
     std::string error;
@@ -422,8 +459,14 @@ int Desk::run() {
         return 1;
     }
     const platform::DeviceConfig& config = phone_->device().config();
-    body_ = phoneBodyLayout(config.screenWidth, config.screenHeight);
+    int drawnScale = scale_;
+    if (config.screenWidth != body_.screen.right - body_.screen.left ||
+        config.screenHeight != body_.screen.bottom - body_.screen.top) {
+        body_ = phoneBodyLayout(config.screenWidth, config.screenHeight);
+        drawnScale = 0;
+    }
     chooseZoom();
+    if (scale_ != drawnScale) drawBodyFrame();  // a display too small for the zoom asked for
     // The frame is drawn at a whole scale and fitted to the window, keeping the phone's
     // proportions when the window is resized (the rest is the desk's colour).
     smooth_ = double(scale_) != options_.zoom;
@@ -439,7 +482,9 @@ int Desk::run() {
     }
     std::cerr << "Pomodan phone on " << options_.phone.folder << " at " << options_.zoom
               << "x: Tab shows the keys, F12 the event log.\n";
-    drawFrame();
+    drawScreenFrame();
+    present();
+    platform::resetGdi();  // the state the body was first drawn with; the phone's is in use now
     bool running = true;
     if (options_.exitAfterFirstFrame) {
         // The frame went out with the present above and the X server has taken it.
