@@ -162,6 +162,12 @@ private:
     std::string problem_;
 };
 
+std::string howItEnded(int status) {
+    if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+    return "wait status " + std::to_string(status);
+}
+
 struct Launch {
     std::string problem;  // empty when the phone showed its frame and ended well
     double firstFrameMs = 0;
@@ -179,7 +185,8 @@ Launch launchOnce(const std::string& display, const std::vector<std::string>& ar
     std::string seen;
     bool shown = readUntil(errorOut, finishLine, started + std::chrono::milliseconds(launchPatienceMs), &seen);
     Clock::time_point frame = Clock::now();
-    if (!shown) kill(pid, SIGKILL);
+    bool late = !shown && frame - started >= std::chrono::milliseconds(launchPatienceMs);
+    if (late) kill(pid, SIGKILL);
     // The rest of what it says, until it closes the stream as it ends (or ten seconds).
     std::string rest;
     readUntil(errorOut, std::string(1, '\0'), Clock::now() + std::chrono::seconds(10), &rest);
@@ -201,10 +208,12 @@ Launch launchOnce(const std::string& display, const std::vector<std::string>& ar
     }
     if (hung && shown) {
         launch.problem = "the phone did not end after its first frame";
+    } else if (!shown && !late) {
+        launch.problem = "the phone ended before its first frame (" + howItEnded(status) + "): " + seen;
     } else if (!shown) {
         launch.problem = "no first frame within " + std::to_string(launchPatienceMs / 1000) + " s; it said: " + seen;
     } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        launch.problem = "the phone ended badly (status " + std::to_string(status) + "): " + seen + rest;
+        launch.problem = "the phone ended badly (" + howItEnded(status) + "): " + seen + rest;
     }
     launch.firstFrameMs = std::chrono::duration<double, std::milli>(frame - started).count();
     launch.peakMB = double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
