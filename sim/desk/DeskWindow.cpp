@@ -1,6 +1,7 @@
 #include "sim/desk/DeskWindow.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -8,13 +9,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <map>
 #include <numbers>
 #include <set>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiRuntime.h"
 #include "platform/gdi/PngWriter.h"
@@ -64,6 +69,14 @@ UINT virtualKeyOf(const SDL_Keysym& key) {
     return 0;
 }
 
+// The session bus where libdbus looks when no address is given: $XDG_RUNTIME_DIR/bus.
+bool sessionBusSocket() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return false;
+    struct stat found {};
+    return stat((std::string(runtime) + "/bus").c_str(), &found) == 0 && S_ISSOCK(found.st_mode);
+}
+
 class Desk {
 public:
     Desk(const DeskOptions& options) : options_(options) {}
@@ -71,31 +84,37 @@ public:
     int run();
 
 private:
-    bool openDisplay();
+    bool displayReachable();
+    bool startVideo();
     void refuseWithoutDisplay(const std::string& why) const;
     bool startPhone(std::string* error);
     void chooseZoom();
     void showNotice(const std::string& text, std::chrono::milliseconds lasting);
     void beep();
     void drawFrame();
+    void drawBodyFrame();
+    void drawScreenFrame();
+    void present();
     void drawBody(HDC dc);
     void drawLegend(HDC dc);
     void press(UINT virtualKey, bool down);
     void saveScreenshot();
-    const BodyKey* keyAt(int x, int y) const;
+    const BodyKey* keyAt(int windowX, int windowY) const;
 
     DeskOptions options_;
     std::unique_ptr<Phone> phone_;
     PhoneBodyLayout body_{};
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
     int scale_ = 2;  // pixels per body unit in the frame; the window scales the frame to the zoom
+    bool smooth_ = false;  // a zoom between whole ones: the frame is scaled with filtering
+    std::shared_ptr<platform::Surface> frame_;  // the phone at scale_, drawn again for each frame
+    SDL_Rect shown_{};  // where the frame lies in the window, in window pixels
     std::set<UINT> held_;
     UINT mouseKey_ = 0;
     bool legend_ = false;
     std::atomic<bool> liveLog_{false};  // read by the phone's threads as they log
     std::string notice_;
+    std::string unreachable_;  // the refusal's words when SDL cannot use the display
     std::chrono::steady_clock::time_point noticeUntil_;
     SDL_AudioDeviceID audio_ = 0;
     bool audioTried_ = false;
@@ -109,8 +128,8 @@ void Desk::refuseWithoutDisplay(const std::string& why) const {
 }
 
 // A window or nothing: SDL would rather fall back to a driver that draws nowhere, leaving a phone
-// nobody sees running until it is killed.
-bool Desk::openDisplay() {
+// nobody sees running until it is killed. First what can be known without SDL.
+bool Desk::displayReachable() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     bool haveX11 = x11 && *x11, haveWayland = wayland && *wayland;
@@ -118,22 +137,35 @@ bool Desk::openDisplay() {
         refuseWithoutDisplay("there is no display here");
         return false;
     }
-    std::string where = std::string("the display \"") + (haveX11 ? x11 : wayland) + "\" cannot be reached";
+    unreachable_ = std::string("the display \"") + (haveX11 ? x11 : wayland) + "\" cannot be reached";
     if (haveX11 && !haveWayland && !xServerAnswers(x11)) {
-        refuseWithoutDisplay(where);
+        refuseWithoutDisplay(unreachable_);
         return false;
     }
+    // What SDL's start would fetch for what the desk never uses (it takes keys, never text, and
+    // inhibits no screensaver): libX11 parses the locale's whole compose table, thousands of
+    // lines, as SDL opens its input method; and libdbus, finding no session bus, would run
+    // dbus-launch to start one. Left as they are when the user has set them.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS") && !sessionBusSocket()) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    // The window's picture without OpenGL: otherwise SDL opens an OpenGL context only to ask
+    // whether it is accelerated.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (!asked || !*asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, haveX11 ? "x11" : "wayland,x11");
+    return true;
+}
+
+// Then SDL on the display, or SDL shut again.
+bool Desk::startVideo() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         SDL_Quit();
-        refuseWithoutDisplay(where);
         return false;
     }
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver != "x11" && driver != "wayland" && !(asked && *asked)) {
         SDL_Quit();
-        refuseWithoutDisplay(where);
         return false;
     }
     return true;
@@ -197,8 +229,11 @@ bool Desk::startPhone(std::string* error) {
     return true;
 }
 
-// (x, y) in the frame's pixels: the renderer maps the window's to them, whatever its size.
-const BodyKey* Desk::keyAt(int x, int y) const {
+// (windowX, windowY) in the window's pixels, wherever the frame lies in it and at whatever size.
+const BodyKey* Desk::keyAt(int windowX, int windowY) const {
+    if (!frame_ || shown_.w <= 0 || shown_.h <= 0) return nullptr;
+    int x = int(std::floor(double(windowX - shown_.x) * frame_->width() / shown_.w));
+    int y = int(std::floor(double(windowY - shown_.y) * frame_->height() / shown_.h));
     int zoom = scale_;
     for (const BodyKey& key : body_.keys) {
         if (x >= key.area.left * zoom && x < key.area.right * zoom && y >= key.area.top * zoom &&
@@ -306,32 +341,85 @@ void Desk::drawLegend(HDC dc) {
 }
 
 void Desk::drawFrame() {
-    int zoom = scale_;
-    int width = body_.width * zoom, height = body_.height * zoom;
-    auto frame = platform::Surface::create(width, height, 0);
-    if (!frame) return;
-    HDC dc = platform::createSurfaceDC(frame, POINT{0, 0}, frame->bounds());
+    drawBodyFrame();
+    drawScreenFrame();
+    present();
+}
+
+// The phone's body, the whole frame; it needs nothing of the phone nor of SDL.
+void Desk::drawBodyFrame() {
+    int width = body_.width * scale_, height = body_.height * scale_;
+    if (!frame_ || frame_->width() != width || frame_->height() != height) {
+        frame_ = platform::Surface::create(width, height, 0);
+        if (!frame_) return;
+    }
+    HDC dc = platform::createSurfaceDC(frame_, POINT{0, 0}, frame_->bounds());
     drawBody(dc);
-    // The device's screen, each pixel a zoom-by-zoom block.
+    platform::releaseSurfaceDC(dc);
+}
+
+// The device's screen over the body, each pixel a zoom-by-zoom block (a row widened, then copied
+// below), and the legend over that.
+void Desk::drawScreenFrame() {
+    if (!frame_) return;
+    int zoom = scale_, width = frame_->width(), height = frame_->height();
     if (auto screen = phone_->device().screen()) {
-        for (int y = 0; y < screen->height(); ++y) {
+        int left = body_.screen.left * zoom;
+        int across = std::min(screen->width() * zoom, width - left);
+        for (int y = 0; y < screen->height() && across > 0; ++y) {
+            int row = (body_.screen.top + y) * zoom;
+            if (row >= height) break;
             const uint32_t* from = screen->row(y);
-            for (int dy = 0; dy < zoom; ++dy) {
-                int row = (body_.screen.top + y) * zoom + dy;
-                if (row >= height) break;
-                uint32_t* to = frame->row(row) + body_.screen.left * zoom;
-                for (int x = 0; x < screen->width(); ++x)
-                    for (int dx = 0; dx < zoom; ++dx) to[x * zoom + dx] = from[x];
-            }
+            uint32_t* to = frame_->row(row) + left;
+            for (int x = 0; x < across; ++x) to[x] = from[x / zoom];
+            for (int dy = 1; dy < zoom && row + dy < height; ++dy)
+                std::memcpy(frame_->row(row + dy) + left, to, size_t(across) * sizeof(uint32_t));
         }
     }
-    if (legend_) drawLegend(dc);
-    platform::releaseSurfaceDC(dc);
-    SDL_UpdateTexture(texture_, nullptr, frame->data(), width * int(sizeof(uint32_t)));
-    SDL_SetRenderDrawColor(renderer_, 0x30, 0x33, 0x38, 0xFF);  // the desk around a resized window's phone
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    if (legend_) {
+        HDC dc = platform::createSurfaceDC(frame_, POINT{0, 0}, frame_->bounds());
+        drawLegend(dc);
+        platform::releaseSurfaceDC(dc);
+    }
+}
+
+// The frame into the window's own picture, as large as fits with the phone's proportions, the
+// desk's colour on the two sides left over; then to the screen. The window's picture is a plain
+// X image, so nothing of OpenGL is loaded: its software rasterizer alone took longer to start
+// than the rest of the desk, for a picture SDL scales as well.
+void Desk::present() {
+    SDL_Surface* window = SDL_GetWindowSurface(window_);  // a new one after a resize
+    if (!window || !frame_) return;
+    int width = frame_->width(), height = frame_->height();
+    // Width and height scaled alike; the bars split evenly.
+    double across = double(window->w) / width, down = double(window->h) / height;
+    if (std::fabs(across - down) < 1e-4 * std::max(across, down)) {
+        shown_ = SDL_Rect{0, 0, window->w, window->h};
+    } else if (across < down) {
+        int h = int(std::floor(height * across));
+        shown_ = SDL_Rect{0, (window->h - h) / 2, window->w, h};
+    } else {
+        int w = int(std::floor(width * down));
+        shown_ = SDL_Rect{(window->w - w) / 2, 0, w, window->h};
+    }
+    Uint32 desk = SDL_MapRGB(window->format, 0x30, 0x33, 0x38);
+    int right = shown_.x + shown_.w, bottom = shown_.y + shown_.h;
+    const SDL_Rect around[] = {{0, 0, window->w, shown_.y},
+                               {0, bottom, window->w, window->h - bottom},
+                               {0, shown_.y, shown_.x, shown_.h},
+                               {right, shown_.y, window->w - right, shown_.h}};
+    for (const SDL_Rect& bar : around)
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(window, &bar, desk);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(frame_->data(), width, height, 32,
+                                                             width * int(sizeof(uint32_t)), SDL_PIXELFORMAT_RGB888);
+    if (!source) return;
+    SDL_Rect place = shown_;
+    if (place.w == width && place.h == height) SDL_BlitSurface(source, nullptr, window, &place);
+    else if (smooth_ && window->format->format == source->format->format)
+        SDL_SoftStretchLinear(source, nullptr, window, &place);
+    else SDL_BlitScaled(source, nullptr, window, &place);
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(window_);  // returns once the X server has the picture
 }
 
 void Desk::chooseZoom() {
@@ -348,7 +436,20 @@ void Desk::chooseZoom() {
 }
 
 int Desk::run() {
-    if (!openDisplay()) return 1;
+    if (!displayReachable()) return 1;
+    // Most of SDL's start is waiting for the X server: the phone's body is drawn meanwhile, at
+    // the zoom asked for. The phone has not booted yet, so the drawing has a state of its own
+    // (the running phone's would come and go under it), dropped after the first frame.
+    body_ = phoneBodyLayout(options_.phone.device.screenWidth, options_.phone.device.screenHeight);
+    scale_ = DeskZoom::drawingScale(options_.zoom);
+    std::thread early([this] { drawBodyFrame(); });
+    bool video = startVideo();
+    early.join();
+    if (!video) {
+        platform::resetGdi();
+        refuseWithoutDisplay(unreachable_);
+        return 1;
+    }
     screenChangedEvent = SDL_RegisterEvents(2);
     beepEvent = screenChangedEvent + 1;
     std::string error;
@@ -358,23 +459,22 @@ int Desk::run() {
         return 1;
     }
     const platform::DeviceConfig& config = phone_->device().config();
-    body_ = phoneBodyLayout(config.screenWidth, config.screenHeight);
+    int drawnScale = scale_;
+    if (config.screenWidth != body_.screen.right - body_.screen.left ||
+        config.screenHeight != body_.screen.bottom - body_.screen.top) {
+        body_ = phoneBodyLayout(config.screenWidth, config.screenHeight);
+        drawnScale = 0;
+    }
     chooseZoom();
-    // The frame is drawn at a whole scale and the renderer fits it to the window, keeping the
-    // phone's proportions when the window is resized (the rest is the desk's colour).
-    bool whole = double(scale_) == options_.zoom;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, whole ? "nearest" : "linear");
-    int frameWidth = body_.width * scale_, frameHeight = body_.height * scale_;
+    if (scale_ != drawnScale) drawBodyFrame();  // a display too small for the zoom asked for
+    // The frame is drawn at a whole scale and fitted to the window, keeping the phone's
+    // proportions when the window is resized (the rest is the desk's colour).
+    smooth_ = double(scale_) != options_.zoom;
     window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                int(std::lround(body_.width * options_.zoom)),
                                int(std::lround(body_.height * options_.zoom)), SDL_WINDOW_RESIZABLE);
-    renderer_ = window_ ? SDL_CreateRenderer(window_, -1, 0) : nullptr;
-    if (renderer_) SDL_RenderSetLogicalSize(renderer_, frameWidth, frameHeight);
-    texture_ = renderer_ ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                             frameWidth, frameHeight)
-                         : nullptr;
     if (window_) SDL_SetWindowMinimumSize(window_, body_.width / 2, body_.height / 2);
-    if (!texture_) {
+    if (!window_ || !SDL_GetWindowSurface(window_)) {
         std::cerr << "pomodan: cannot open a window: " << SDL_GetError() << "\n";
         phone_->shutdown();
         SDL_Quit();
@@ -382,8 +482,15 @@ int Desk::run() {
     }
     std::cerr << "Pomodan phone on " << options_.phone.folder << " at " << options_.zoom
               << "x: Tab shows the keys, F12 the event log.\n";
-    drawFrame();
+    drawScreenFrame();
+    present();
+    platform::resetGdi();  // the state the body was first drawn with; the phone's is in use now
     bool running = true;
+    if (options_.exitAfterFirstFrame) {
+        // The frame went out with the present above and the X server has taken it.
+        std::cerr << "pomodan: the first frame is on the screen\n";
+        running = false;
+    }
     while (running) {
         SDL_Event event;
         // Wakes for input, for a change of the screen, once a second for the clock, and when the
@@ -437,8 +544,6 @@ int Desk::run() {
     phone_->device().log().setListener(nullptr);
     phone_->shutdown();
     if (audio_) SDL_CloseAudioDevice(audio_);
-    SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_Quit();
     return 0;
@@ -446,8 +551,22 @@ int Desk::run() {
 
 }  // namespace
 
+const char* const deskUsage =
+    "  --exit-after-first-frame\n"
+    "                   close the desk as soon as its first frame is on the screen, to time its\n"
+    "                   start (also POMODAN_EXIT_AFTER_FIRST_FRAME=1)\n";
+
+bool takeDeskArgument(const std::string& flag, DeskOptions* options) {
+    if (flag != "--exit-after-first-frame") return false;
+    options->exitAfterFirstFrame = true;
+    return true;
+}
+
 int runDesk(const DeskOptions& options) {
-    Desk desk(options);
+    DeskOptions chosen = options;
+    const char* exitEarly = std::getenv("POMODAN_EXIT_AFTER_FIRST_FRAME");
+    if (exitEarly && std::string(exitEarly) == "1") chosen.exitAfterFirstFrame = true;
+    Desk desk(chosen);
     return desk.run();
 }
 

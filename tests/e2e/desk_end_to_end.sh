@@ -149,6 +149,15 @@ done
 
 # ---- A zoom too big for the display: reduced to the largest that fits, and said so.
 start_display 1280x1024
+
+# Asked to end after its first frame (what the start-up benchmark times), the desk says so and
+# ends by itself, well, the phone shut down.
+status=0
+(cd "$work" && POMODAN_EXIT_AFTER_FIRST_FRAME=1 exec timeout "$patience" "$phone_bin" --device "$work/device" --new) \
+  >"$work/phone.log" 2>&1 || status=$?
+[ "$status" = 0 ] || fail "POMODAN_EXIT_AFTER_FIRST_FRAME=1: the exit status is $status, not 0"
+logged "pomodan: the first frame is on the screen" || fail "POMODAN_EXIT_AFTER_FIRST_FRAME=1: no word of the first frame"
+ok "POMODAN_EXIT_AFTER_FIRST_FRAME=1: the desk ends with status 0 once its first frame is on the screen"
 start_phone --device "$work/device" --new --zoom 4
 # 1.75x would need 984 rows and a title bar on 1024: 1.5x, 465 x 843, is the largest that fits.
 [ "${WIDTH}x${HEIGHT}" = 465x843 ] ||
