@@ -1,6 +1,7 @@
 // The simulated phone's executable. --headless runs a scenario script, "menu" reads or writes a
-// phone's menus as text; otherwise the phone opens on the desk. It stands above the host side (sim/) and the desk window (sim/desk/), which know
-// nothing of it.
+// phone's menus as text; otherwise the phone opens on the desk. It stands above the host side
+// (sim/) and the desk window (sim/desk/), which know nothing of it.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -14,9 +15,14 @@
 
 namespace {
 
+#if POMODAN_HAVE_SDL
+// The desk's own arguments, taken out before the rest is parsed.
+sim::DeskOptions deskArguments;
+#endif
+
 int runOnDesk(const sim::CommandLine& command, const std::string& program) {
 #if POMODAN_HAVE_SDL
-    sim::DeskOptions options;
+    sim::DeskOptions options = deskArguments;
     options.phone = command.run.phone;
     options.phone.demo = true;  // a new phone on the desk shows the launcher off
     options.zoom = command.zoom;
@@ -31,21 +37,32 @@ int runOnDesk(const sim::CommandLine& command, const std::string& program) {
 #endif
 }
 
+std::string usage(const std::string& program) {
+    std::string text = sim::CommandLine::usage(program);
+#if POMODAN_HAVE_SDL
+    text += sim::deskUsage;
+#endif
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // The front-door script passes the name the user typed (./pomodan) as our own.
     std::string program = argc > 0 && argv[0] && *argv[0] ? argv[0] : "pomodan";
     std::vector<std::string> arguments(argv + 1, argv + argc);
+#if POMODAN_HAVE_SDL
+    std::erase_if(arguments, [](const std::string& each) { return sim::takeDeskArgument(each, &deskArguments); });
+#endif
     sim::CommandLine command;
     std::string error;
     if (!sim::CommandLine::parse(arguments, &command, &error)) {
-        std::cerr << "pomodan: " << error << "\n" << sim::CommandLine::usage(program);
+        std::cerr << "pomodan: " << error << "\n" << usage(program);
         return 2;
     }
     if (command.menu) return sim::MenuCommand::run(command.menuArguments, program, std::cin, std::cout, std::cerr);
     if (command.help) {
-        std::cout << sim::CommandLine::usage(program);
+        std::cout << usage(program);
         return 0;
     }
     if (command.headless) return sim::ScenarioRunner::run(command.run, std::cout, std::cerr);
