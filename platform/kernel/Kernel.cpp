@@ -4,6 +4,7 @@
 
 #include "platform/base/Errors.h"
 #include "platform/text/Utf.h"
+#include "platform/text/WideText.h"
 
 namespace platform {
 
@@ -196,6 +197,7 @@ void Kernel::workerLoop(HostWorker& worker) {
         lock.unlock();
         // Each device thread starts as a fresh thread would.
         SetLastError(ERROR_SUCCESS);
+        resetTokenPosition();
         job();
         job = nullptr;  // what the body holds goes before the worker counts as parked
         lock.lock();

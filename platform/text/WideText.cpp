@@ -146,6 +146,8 @@ namespace {
 thread_local WCHAR* tokenPosition = nullptr;
 }
 
+void resetTokenPosition() { tokenPosition = nullptr; }
+
 WCHAR* wcstok(WCHAR* text, const WCHAR* delimiters) {
     WCHAR* p = text ? text : tokenPosition;
     if (!p) return nullptr;

@@ -53,6 +53,9 @@ size_t wcsspn(const WCHAR* text, const WCHAR* set);
 size_t wcscspn(const WCHAR* text, const WCHAR* set);
 // The phone's two-argument form: the position is kept per thread; leading delimiters are skipped.
 WCHAR* wcstok(WCHAR* text, const WCHAR* delimiters);
+// Forgets the calling thread's wcstok position: a device thread that reuses a host thread starts
+// with none, as a new thread would.
+void resetTokenPosition();
 
 // --- Characters ---
 // ASCII, Latin-1, Latin Extended-A, Greek, Cyrillic and full-width Latin letters.

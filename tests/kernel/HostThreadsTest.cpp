@@ -14,19 +14,26 @@ TEST(HostThreads, EachDeviceThreadStartsAfreshOnAHostThreadUsedBefore) {
     ASSERT_TRUE(phone.booted());
     struct Seen {
         DWORD errorAtStart;
+        bool tokenAtStart;  // a wcstok(nullptr) that found a position left by an earlier thread
         std::thread::id host;
         DWORD threadId;
     };
     std::vector<Seen> seen;
+    static WCHAR words[] = u"one two three";
     for (DWORD i = 0; i < 3; ++i) {
         phone.run([&seen, i] {
-            seen.push_back({GetLastError(), std::this_thread::get_id(), GetCurrentThreadId()});
+            seen.push_back({GetLastError(), wcstok(nullptr, u" ") != nullptr, std::this_thread::get_id(),
+                            GetCurrentThreadId()});
             SetLastError(1234 + i);  // left behind on the host thread
+            wcstok(words, u" ");      // and a position inside `words`
             return 0;
         });
     }
     ASSERT_EQ(seen.size(), 3u);
-    for (const Seen& each : seen) EXPECT_EQ(each.errorAtStart, DWORD(ERROR_SUCCESS));
+    for (const Seen& each : seen) {
+        EXPECT_EQ(each.errorAtStart, DWORD(ERROR_SUCCESS));
+        EXPECT_FALSE(each.tokenAtStart);
+    }
     // One after another, the processes' threads share a host thread, yet each is a thread of its own.
     EXPECT_EQ(seen[1].host, seen[0].host);
     EXPECT_EQ(seen[2].host, seen[0].host);
