@@ -165,7 +165,7 @@ HTREEITEM TreeViewControl::insertItem(const TVINSERTSTRUCTW* insert) {
         return nullptr;
     }
     TreeViewModel::Node& n = model_.node(index);
-    n.text = text;
+    n.text.assign(text);
     if (item.mask & TVIF_IMAGE) n.image = item.iImage;
     if (item.mask & TVIF_SELECTEDIMAGE) n.selectedImage = item.iSelectedImage;
     if (item.mask & TVIF_PARAM) n.param = item.lParam;
@@ -256,7 +256,7 @@ BOOL TreeViewControl::setItem(const TVITEMW* item) {
     Index index = lookUp(item->hItem);
     if (index == TreeViewModel::None) return FALSE;
     TreeViewModel::Node& n = model_.node(index);
-    if (item->mask & TVIF_TEXT) n.text = item->pszText ? item->pszText : u"";
+    if (item->mask & TVIF_TEXT) n.text.assign(item->pszText);
     if (item->mask & TVIF_IMAGE) n.image = item->iImage;
     if (item->mask & TVIF_SELECTEDIMAGE) n.selectedImage = item->iSelectedImage;
     if (item->mask & TVIF_PARAM) n.param = item->lParam;
