@@ -45,3 +45,12 @@ void OwnedString::clear() {
     text_ = nullptr;
     length_ = 0;
 }
+
+WCHAR* OwnedString::reserve(size_t length) {
+    clear();
+    if (length == 0) return nullptr;
+    text_ = new WCHAR[length + 1];
+    text_[length] = 0;
+    length_ = length;
+    return text_;
+}

@@ -26,6 +26,9 @@ public:
     // The first `length` characters of `text` (which need not be terminated).
     void assign(const WCHAR* text, size_t length);
     void clear();
+    // Room for a text of `length` characters (terminated, its characters to be filled in by the
+    // caller), in place of the old text; null, leaving the text empty, for a length of 0.
+    WCHAR* reserve(size_t length);
 
     const WCHAR* c_str() const { return text_ ? text_ : u""; }
     size_t length() const { return length_; }
