@@ -53,7 +53,9 @@ NodeInfo readNode(HWND view, HTREEITEM node) {
         info.item = reinterpret_cast<MenuItem*>(fields.lParam);
         info.image = fields.iImage;
     }
-    info.firstChild = nextNode(view, node, TVGN_CHILD);
+    // Only folders (roots among them) hold entries, so only they are asked for children: a
+    // build of a large menu is mostly leaves, and each question is a message.
+    if (info.item && info.item->kind == Folder) info.firstChild = nextNode(view, node, TVGN_CHILD);
     return info;
 }
 
