@@ -1,5 +1,6 @@
 #include "menu/MenuItem.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -28,6 +29,12 @@ MenuItemKind kindOfRecord(const BYTE* record, size_t size) {
 
 void putText(BYTE*& out, const OwnedString& text) {
     const WCHAR* c = text.c_str();
+    if constexpr (std::endian::native == std::endian::little) {
+        // The file's byte order is the machine's: the characters go as they are.
+        std::memcpy(out, c, text.length() * sizeof(WCHAR));
+        out += text.length() * sizeof(WCHAR);
+        return;
+    }
     for (size_t i = 0; i < text.length(); ++i) {
         *out++ = BYTE(c[i]);
         *out++ = BYTE(c[i] >> 8);
