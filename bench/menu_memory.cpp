@@ -125,13 +125,14 @@ void BM_HeapPerEntry(benchmark::State& state) {
         writer.build(entries);
         writer.menus->writeMenuFile(BenchFile, writer.menus->rightRoot());
     });
-    long long heap = 0, texts = 0;
+    long long heap = 0, loaded = 0, texts = 0;
     device().run([&] {
         for (auto _ : state) {
             auto editor = std::make_unique<Editor>();
             long long before = liveBytes.load();
             HTREEITEM root = editor->menus->loadMenuFile(BenchFile, Right);
             editor->menus->roots[Right] = root;
+            loaded = liveBytes.load() - before;
             rebuildPopup(*editor->menus, Right);
             heap = liveBytes.load() - before;
             state.PauseTiming();
@@ -145,6 +146,9 @@ void BM_HeapPerEntry(benchmark::State& state) {
     state.counters["heap_per_entry"] = double(heap) / entries;
     state.counters["text_bytes_per_entry"] = double(texts) / entries;
     state.counters["besides_texts_per_entry"] = double(heap - texts) / entries;
+    // Of which the tree (nodes and entries) and the popups.
+    state.counters["tree_besides_texts_per_entry"] = double(loaded - texts) / entries;
+    state.counters["popups_per_entry"] = double(heap - loaded) / entries;
 }
 
 // Shortcuts to the phone's messaging program, which has an icon of its own: the heap of the menu
