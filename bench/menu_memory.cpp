@@ -168,14 +168,17 @@ void BM_HeapPerShortcutPicture(benchmark::State& state) {
     int pictures = 0;
     device().run([&] {
         for (auto _ : state) {
-            for (bool refresh : {false, true}) {
+            // The first pass only warms up what a device makes once (texts, fonts), so the two
+            // passes compared differ by the pictures alone.
+            for (int pass : {0, 1, 2}) {
+                const bool refresh = pass == 2;
                 auto editor = std::make_unique<Editor>();
                 long long before = liveBytes.load();
                 HTREEITEM root = editor->menus->loadMenuFile(BenchFile, Right);
                 editor->menus->roots[Right] = root;
                 rebuildPopup(*editor->menus, Right);
                 if (refresh) editor->menus->refreshIcons(Right);
-                (refresh ? pictured : plain) = liveBytes.load() - before;
+                (refresh ? pictured : plain) = liveBytes.load() - before;  // pass 0's is overwritten
                 state.PauseTiming();
                 if (refresh) pictures = ImageList_GetImageCount(editor->menus->icons.handle()) - StripPictures;
                 TVITEMW last{};
