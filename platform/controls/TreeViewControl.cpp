@@ -171,7 +171,7 @@ HTREEITEM TreeViewControl::insertItem(const TVINSERTSTRUCTW* insert) {
     if (item.mask & TVIF_IMAGE) n.image = item.iImage;
     if (item.mask & TVIF_SELECTEDIMAGE) n.selectedImage = item.iSelectedImage;
     if (item.mask & TVIF_PARAM) n.param = item.lParam;
-    if (item.mask & TVIF_STATE) n.state = item.state & item.stateMask & ~TVIS_SELECTED;
+    if (item.mask & TVIF_STATE) n.state = uint16_t(item.state & item.stateMask & ~TVIS_SELECTED);
     changed();
     return model_.handleOf(index);
 }
@@ -262,7 +262,7 @@ BOOL TreeViewControl::setItem(const TVITEMW* item) {
     if (item->mask & TVIF_IMAGE) n.image = item->iImage;
     if (item->mask & TVIF_SELECTEDIMAGE) n.selectedImage = item->iSelectedImage;
     if (item->mask & TVIF_PARAM) n.param = item->lParam;
-    if (item->mask & TVIF_STATE) n.state = (n.state & ~item->stateMask) | (item->state & item->stateMask);
+    if (item->mask & TVIF_STATE) n.state = uint16_t((n.state & ~item->stateMask) | (item->state & item->stateMask));
     changed();
     return TRUE;
 }

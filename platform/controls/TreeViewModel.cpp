@@ -8,7 +8,8 @@ namespace platform {
 
 namespace {
 
-// Handle layout: tag (8 bits) | generation (16 bits) | slot (24 bits), shifted left by 4 so the
+// Handle layout: tag (8 bits) | generation (16 bits, of which the node keeps 14) | slot (24
+// bits), shifted left by 4 so the
 // values look like aligned addresses. The tag keeps every handle far above 0-3, 2048-2051 and
 // the 32-bit TVI_ places.
 constexpr uint64_t kTag = 0x7E;
@@ -28,13 +29,11 @@ void NodeText::assign(const char16_t* text) {
     }
     delete[] text_;
     text_ = copy;
-    length_ = uint32_t(length);
 }
 
 void NodeText::clear() {
     delete[] text_;
     text_ = nullptr;
-    length_ = 0;
 }
 
 TreeViewModel::TreeViewModel() {
@@ -56,7 +55,7 @@ TreeViewModel::Index TreeViewModel::indexOf(HTREEITEM handle) const {
     uint64_t value = raw >> 4;
     if ((value >> 40) != kTag) return None;
     Index index = Index(value & 0xFFFFFF);
-    uint16_t generation = uint16_t((value >> 24) & 0xFFFF);
+    uint16_t generation = uint16_t((value >> 24) & 0xFFFF);  // above the mask: never a node's
     if (index == Top || index >= slots_) return None;
     const Node& n = node(index);
     if (!n.live || n.generation != generation) return None;
@@ -137,7 +136,7 @@ std::vector<TreeViewModel::Index> TreeViewModel::subtree(Index top) const {
 
 void TreeViewModel::release(Index index) {
     Node& n = node(index);
-    uint16_t generation = uint16_t(n.generation + 1);
+    uint16_t generation = uint16_t((n.generation + 1) & GenerationMask);
     n.parent = n.firstChild = n.lastChild = n.previous = None;
     n.image = n.selectedImage = 0;
     n.state = 0;

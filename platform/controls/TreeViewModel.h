@@ -7,14 +7,16 @@
 // to a neighbour, costs O(1); deleting a subtree of n nodes costs O(n). Walks are loops, never
 // recursion, so a tree of any depth is safe.
 //
-// A menu of 100,000 entries is a tree of 100,000 nodes, so a node is kept small: its text is one
-// allocation of its own (nothing for an empty one), the slots live in fixed-size blocks that never
+// A menu of 100,000 entries is a tree of 100,000 nodes, so a node is kept small (48 bytes): its
+// text is one allocation of its own (nothing for an empty one) whose length is counted when asked,
+// the state and the generation take 16 bits each, the slots live in fixed-size blocks that never
 // move (growing the table copies nothing and wastes at most one block), and freed slots are
 // chained through their `next` link instead of a separate list.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,7 +24,8 @@
 
 namespace platform {
 
-// A node's text: a terminated copy of its own, or none for the empty text.
+// A node's text: a terminated copy of its own, or none for the empty text. Node texts are short
+// and their length is needed only to draw or copy them, so it is counted then, not stored.
 class NodeText {
 public:
     NodeText() = default;
@@ -34,12 +37,11 @@ public:
     void clear();
     const char16_t* c_str() const { return text_ ? text_ : u""; }
     const char16_t* data() const { return c_str(); }
-    size_t size() const { return length_; }
-    std::u16string_view view() const { return {c_str(), length_}; }
+    size_t size() const { return std::char_traits<char16_t>::length(c_str()); }
+    std::u16string_view view() const { return std::u16string_view(c_str()); }
 
 private:
     char16_t* text_ = nullptr;
-    uint32_t length_ = 0;
 };
 
 class TreeViewModel {
@@ -57,13 +59,15 @@ public:
         Index next = None;  // for a free slot: the next free slot
         int image = 0;
         int selectedImage = 0;
-        UINT state = 0;  // TVIS_ bits
+        uint16_t state = 0;  // TVIS_ bits, which all lie in the low 16
+        uint16_t generation : 14 = 1;
+        uint16_t live : 1 = 0;
+        uint16_t dying : 1 = 0;  // its deletion notifications are being sent
         LPARAM param = 0;
         NodeText text;
-        uint16_t generation = 1;
-        bool live = false;
-        bool dying = false;  // its deletion notifications are being sent
     };
+    static constexpr uint16_t GenerationMask = 0x3FFF;
+    static_assert(sizeof(void*) != 8 || sizeof(Node) == 48, "a node of a large menu stays small");
 
     enum class Place { First, Last, After };
 
