@@ -82,7 +82,7 @@ LRESULT TreeViewControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (!slot) return 0;
             HIMAGELIST previous = *slot;
             *slot = list;
-            changedWhole();
+            changed();
             return reinterpret_cast<LRESULT>(previous);
         }
         case TVM_GETIMAGELIST:
@@ -91,14 +91,12 @@ LRESULT TreeViewControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETREDRAW:
             redraw_ = wParam != 0;
-            paintPending_ = false;
             DefWindowProcW(window_, message, wParam, lParam);
-            changedWhole();
+            changed();
             return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_PAINT:
-            paintPending_ = false;  // a change while it paints invalidates again
             paint();
             return 0;
         case WM_ERASEBKGND: {
@@ -109,14 +107,14 @@ LRESULT TreeViewControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SETFONT:
             DefWindowProcW(window_, message, wParam, lParam);
-            changedWhole();  // the rows are measured with the new font
+            changed();  // the rows are measured with the new font
             return 0;
         case WM_KEYDOWN:
             return keyDown(wParam);
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
         case WM_SIZE:
-            changedWhole();
+            changed();
             return DefWindowProcW(window_, message, wParam, lParam);
         case WM_DESTROY:
             deleteAll();
@@ -553,16 +551,7 @@ LRESULT TreeViewControl::notify(UINT code, UINT action, Index oldIndex, Index ne
 }
 
 void TreeViewControl::changed() {
-    // A menu loads thousands of nodes in a row: one invalidation covers them all until the view
-    // paints, instead of a trip to the window system for each node.
-    if (!redraw_ || paintPending_) return;
-    changedWhole();
-}
-
-void TreeViewControl::changedWhole() {
-    if (!redraw_) return;
-    InvalidateRect(window_, nullptr, TRUE);
-    paintPending_ = true;
+    if (redraw_) InvalidateRect(window_, nullptr, TRUE);
 }
 
 }  // namespace platform

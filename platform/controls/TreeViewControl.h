@@ -55,10 +55,7 @@ private:
 
     TreeViewLayout layout();
     void clampScroll();
-    // The nodes changed: the view is painted again (once, however many change before it paints).
     void changed();
-    // The whole view changed (size, font, focus, redraw turned on): painted again in any case.
-    void changedWhole();
 
     HWND window_;
     TreeViewModel model_;
@@ -67,7 +64,6 @@ private:
     HIMAGELIST normalImages_ = nullptr;
     HIMAGELIST stateImages_ = nullptr;
     bool redraw_ = true;
-    bool paintPending_ = false;  // the whole view was invalidated and has not painted since
     HFONT defaultFont_ = nullptr;  // made on first use, at the density's size
 };
 
