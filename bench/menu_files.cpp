@@ -1,6 +1,7 @@
-// Loading and saving a menu file of 1,000, 10,000 and 100,000 entries into the tree view: the
-// time per entry should stay flat (the reader, the writer and the tree view are linear).
-// The menu is a root with folders of 50 shortcuts each.
+// Loading and saving a menu file of 1,000, 10,000 and 100,000 entries into the tree view, and the
+// first build of its popups after the load (owner-drawn, paging off, as a new phone has it): the
+// time per entry should stay flat (the reader, the writer, the builder and the tree view are
+// linear). The menu is a root with folders of 50 shortcuts each.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,7 +9,9 @@
 
 #include "bench/BenchPhone.h"
 #include "menu/MenuTree.h"
+#include "menu/PopupBuilder.h"
 #include "platform/windows.h"
+#include "settings/KeySettings.h"
 
 namespace {
 
@@ -17,7 +20,12 @@ constexpr int EntriesPerFolder = 50;
 
 // A parent window with the tree view and a MenuTree on it.
 struct Editor : bench::MenuEditor {
-    Editor() : MenuEditor(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT) {}
+    Editor() : MenuEditor(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT), settings(parent) {
+        settings.OwnerDrawEnabled[Right] = 1;
+        menus->popupLayout = [this](int key) { return settings.popupLayout(key); };
+    }
+    ~Editor() { menus.reset(); }  // the tree goes before the settings it was built with
+    KeySettings settings;
 
     // A root with `entries` entries: folders of EntriesPerFolder shortcuts.
     void build(int entries) {
@@ -71,6 +79,56 @@ void BM_LoadMenuFile(benchmark::State& state) {
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+void perEntry(benchmark::State& state, int entries) {
+    state.SetItemsProcessed(state.iterations() * entries);
+    state.counters["time_per_entry"] = benchmark::Counter(double(state.iterations()) * entries,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The first build of the popups after a load, the load itself not timed.
+void BM_BuildLoadedMenu(benchmark::State& state) {
+    const int entries = int(state.range(0));
+    writeMenuOf(entries);
+    device().run([&] {
+        for (auto _ : state) {
+            state.PauseTiming();
+            auto editor = std::make_unique<Editor>();
+            editor->menus->roots[Right] = editor->menus->loadMenuFile(BenchFile, Right);
+            state.ResumeTiming();
+            rebuildPopup(*editor->menus, Right);
+            state.PauseTiming();
+            if (editor->menus->popupCommands.items[Right].size() != size_t(entries - (entries + EntriesPerFolder) / (EntriesPerFolder + 1)))
+                state.SkipWithError("entries went missing from the popups");
+            editor.reset();
+            state.ResumeTiming();
+        }
+    });
+    perEntry(state, entries);
+}
+
+// What a start does with the menu: the load and the first build, together.
+void BM_LoadAndBuildMenu(benchmark::State& state) {
+    const int entries = int(state.range(0));
+    writeMenuOf(entries);
+    device().run([&] {
+        for (auto _ : state) {
+            state.PauseTiming();
+            auto editor = std::make_unique<Editor>();
+            state.ResumeTiming();
+            HTREEITEM root = editor->menus->loadMenuFile(BenchFile, Right);
+            editor->menus->roots[Right] = root;
+            rebuildPopup(*editor->menus, Right);
+            state.PauseTiming();
+            MenuItem* rootItem = editor->menus->itemOf(root);
+            if (TreeView_GetCount(editor->tree) != UINT(entries + 1) || !rootItem || !rootItem->popup)
+                state.SkipWithError("the menu did not load and build whole");
+            editor.reset();
+            state.ResumeTiming();
+        }
+    });
+    perEntry(state, entries);
+}
+
 void BM_SaveMenuFile(benchmark::State& state) {
     const int entries = int(state.range(0));
     device().run([&] {
@@ -114,4 +172,6 @@ void BM_TreeInsertFirstThenDelete(benchmark::State& state) {
 
 BENCHMARK(BM_TreeInsertFirstThenDelete)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadMenuFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildLoadedMenu)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadAndBuildMenu)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveMenuFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -67,11 +67,50 @@ HICON IconList::shellIcon(const WCHAR* path) {
     return information.hIcon;
 }
 
+std::string IconList::lookOf(HICON icon) const {
+    int width = 0, height = 0;
+    if (!ImageList_GetIconSize(list_, &width, &height) || width <= 0 || height <= 0) return {};
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;  // top-down rows
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP canvas = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    std::string look;
+    if (canvas && dc && bits) {
+        HGDIOBJ previous = SelectObject(dc, canvas);
+        const RECT cell{0, 0, width, height};
+        const size_t size = size_t(width) * size_t(height) * 4;
+        for (int brush : {BLACK_BRUSH, WHITE_BRUSH}) {
+            FillRect(dc, &cell, static_cast<HBRUSH>(GetStockObject(brush)));
+            if (!DrawIconEx(dc, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL)) {
+                look.clear();
+                break;
+            }
+            look.append(static_cast<const char*>(bits), size);
+        }
+        SelectObject(dc, previous);
+    }
+    if (dc) DeleteDC(dc);
+    if (canvas) DeleteObject(canvas);
+    return look;
+}
+
 int IconList::appendIcon(HICON icon) {
     if (!icon) return NoPictureImage;
+    std::string look = lookOf(icon);  // drawn outside the lock: it waits for no one
     Hold hold(lock_);
+    if (!look.empty()) {
+        auto found = shared_.find(look);
+        if (found != shared_.end()) return found->second;
+    }
     int index = ImageList_GetImageCount(list_);
-    ImageList_ReplaceIcon(list_, -1, icon);
+    if (ImageList_ReplaceIcon(list_, -1, icon) < 0) return index;
+    if (!look.empty()) shared_.emplace(std::move(look), index);
     return index;
 }
 
@@ -88,6 +127,7 @@ int IconList::iconFor(const WCHAR* path) {
 void IconList::removeAll() {
     Hold hold(lock_);
     ImageList_Remove(list_, -1);
+    shared_.clear();
 }
 
 void IconList::reset() {

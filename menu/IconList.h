@@ -1,11 +1,15 @@
 // The small pictures shown beside menu entries: the strip of twelve pictures from pomo.bmp beside
-// the program, followed by the shell's file icons in the order they were fetched (never removed
-// or reused; the same file fetched twice is appended twice).
+// the program, followed by the shell's file icons in the order they were first fetched (never
+// removed or reused). Icons that look the same share one picture: a hundred shortcuts to one
+// program, or to programs the shell gives the same icon, cost the list one picture, not a hundred.
 //
 // The list is shared between the user-interface thread and the icon loader: reading the count
 // and appending a picture happen under the list's own lock, which is never held while waiting for
 // another thread.
 #pragma once
+
+#include <map>
+#include <string>
 
 #include "platform/windows.h"
 
@@ -37,13 +41,19 @@ public:
     static int fixedPicture(const WCHAR* path);
     // The shell's small icon of a path (the caller destroys it), or null.
     static HICON shellIcon(const WCHAR* path);
-    // Appends a copy of the icon and returns its index; reading the count and appending are one
-    // step. 0 for no icon.
+    // The picture of the icon: the one an icon that looks the same got before, else a copy of it
+    // appended; looking up, reading the count and appending are one step. 0 for no icon.
     int appendIcon(HICON icon);
 
 private:
+    // What the icon looks like at the list's cell size: its pixels drawn over black and over
+    // white, which tells both its colours and its transparency apart. Empty when it cannot be
+    // drawn (such an icon is appended without being shared).
+    std::string lookOf(HICON icon) const;
+
     HIMAGELIST list_ = nullptr;
     CRITICAL_SECTION lock_;
+    std::map<std::string, int> shared_;  // the file icons appended so far, by their look
 };
 
 // Scales a bitmap of columns × rows equal cells to cells of the given size, replacing it when the

@@ -343,6 +343,11 @@ bool MenuTree::writeMenuFile(const WCHAR* path, HTREEITEM rootNode) {
         return false;
     }
     std::string bytes;
+    // Room for entries of typical length up front, so a large menu is not copied again and again
+    // as the file grows.
+    constexpr size_t TypicalRecord = 96;
+    LRESULT nodes = SendMessageW(treeView, TVM_GETCOUNT, 0, 0);
+    if (nodes > 0) bytes.reserve(size_t(nodes) * TypicalRecord + sizeof EndMarker);
     writeNode(bytes, rootNode);
     bytes.append(reinterpret_cast<const char*>(EndMarker), sizeof EndMarker);
     return ReplaceFileContentsW(path, bytes.data(), DWORD(bytes.size())) != FALSE;

@@ -1,5 +1,6 @@
 #include "menu/MenuItem.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -12,25 +13,15 @@ void writeWord(BYTE* bytes, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[i] = BYTE(value >> (8 * i));
 }
 
-// The UTF-16 characters of a record, read little-endian one byte pair at a time.
-class RecordText {
-public:
-    RecordText(const BYTE* bytes, size_t size) : bytes_(bytes), count_(size / 2) {}
-    size_t count() const { return count_; }
-    WCHAR at(size_t i) const { return WCHAR(bytes_[2 * i] | bytes_[2 * i + 1] << 8); }
-    // Characters from `start` up to a zero or the end; `end` receives where that was.
-    std::u16string take(size_t start, size_t* end) const {
-        std::u16string text;
-        size_t i = start;
-        for (; i < count_ && at(i) != 0; ++i) text.push_back(at(i));
-        *end = i;
-        return text;
-    }
-
-private:
-    const BYTE* bytes_;
-    size_t count_;
-};
+// Characters of a record from `start` up to a zero or the end of `count` characters, read
+// little-endian one byte pair at a time straight into `out`; returns where the text ended.
+size_t takeText(const BYTE* bytes, size_t count, size_t start, OwnedString& out) {
+    size_t end = start;
+    while (end < count && (bytes[2 * end] | bytes[2 * end + 1]) != 0) ++end;
+    WCHAR* text = out.reserve(end - start);
+    for (size_t i = start; i < end; ++i) *text++ = WCHAR(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    return end;
+}
 
 MenuItemKind kindOfRecord(const BYTE* record, size_t size) {
     return size >= 4 ? MenuItemKind(readWord(record)) : Shortcut;
@@ -38,6 +29,12 @@ MenuItemKind kindOfRecord(const BYTE* record, size_t size) {
 
 void putText(BYTE*& out, const OwnedString& text) {
     const WCHAR* c = text.c_str();
+    if constexpr (std::endian::native == std::endian::little) {
+        // The file's byte order is the machine's: the characters go as they are.
+        std::memcpy(out, c, text.length() * sizeof(WCHAR));
+        out += text.length() * sizeof(WCHAR);
+        return;
+    }
     for (size_t i = 0; i < text.length(); ++i) {
         *out++ = BYTE(c[i]);
         *out++ = BYTE(c[i] >> 8);
@@ -52,23 +49,28 @@ void putZero(BYTE*& out) {
 }  // namespace
 
 MenuItem::MenuItem(const WCHAR* captionText, const WCHAR* targetText, const WCHAR* argumentsText, MenuItemKind kindValue)
-    : kind(kindValue), caption(captionText), target(targetText), arguments(argumentsText) {}
+    : caption(captionText), target(targetText), arguments(argumentsText), kind(kindValue) {}
 
 MenuItem::MenuItem(const BYTE* record, size_t size) : kind(kindOfRecord(record, size)) {
     if (size < 4) return;
-    RecordText text(record + 4, size - 4);
-    size_t end = 0;
-    std::u16string first = text.take(0, &end);
-    caption.assign(first.data(), first.size());
-    std::u16string second = end < text.count() ? text.take(end + 1, &end) : std::u16string();
+    const BYTE* bytes = record + 4;
+    const size_t count = (size - 4) / 2;
+    size_t end = takeText(bytes, count, 0, caption);
+    if (end >= count) return;
+    const size_t start = end + 1;
     // The first percent sign parts the target from the arguments; the caption is never split.
-    size_t percent = second.find(u'%');
-    if (percent == std::u16string::npos) {
-        target.assign(second.data(), second.size());
-    } else {
-        target.assign(second.data(), percent);
-        arguments.assign(second.data() + percent + 1, second.size() - percent - 1);
+    size_t percent = start;
+    while (percent < count && (bytes[2 * percent] | bytes[2 * percent + 1]) != 0 &&
+           !(bytes[2 * percent] == u'%' && bytes[2 * percent + 1] == 0))
+        ++percent;
+    bool parted = percent < count && bytes[2 * percent] == u'%' && bytes[2 * percent + 1] == 0;
+    if (!parted) {
+        takeText(bytes, count, start, target);
+        return;
     }
+    WCHAR* text = target.reserve(percent - start);
+    for (size_t i = start; i < percent; ++i) *text++ = WCHAR(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    takeText(bytes, count, percent + 1, arguments);
 }
 
 MenuItem::~MenuItem() {

@@ -17,7 +17,7 @@ public:
     // with the arguments behind the first percent sign. `size` bounds every read; texts missing
     // their terminator end with the record.
     MenuItem(const BYTE* record, size_t size);
-    virtual ~MenuItem();
+    ~MenuItem();
     MenuItem(const MenuItem&) = delete;
     MenuItem& operator=(const MenuItem&) = delete;
 
@@ -47,10 +47,11 @@ public:
         return BYTE((key & 3) | (topLevel ? 4 : 0) | ((row & 31) << 3));
     }
 
-    const MenuItemKind kind;
+    // A menu holds one of these per entry, so the fields are ordered to leave no padding.
     OwnedString caption;
     OwnedString target;
     OwnedString arguments;
-    BYTE entryFlags = 0;   // written by the popup builder
     HMENU popup = nullptr; // the folder's popup menu, owned; made by the popup builder
+    const MenuItemKind kind;
+    BYTE entryFlags = 0;   // written by the popup builder
 };

@@ -53,7 +53,9 @@ NodeInfo readNode(HWND view, HTREEITEM node) {
         info.item = reinterpret_cast<MenuItem*>(fields.lParam);
         info.image = fields.iImage;
     }
-    info.firstChild = nextNode(view, node, TVGN_CHILD);
+    // Only folders (roots among them) hold entries, so only they are asked for children: a
+    // build of a large menu is mostly leaves, and each question is a message.
+    if (info.item && info.item->kind == Folder) info.firstChild = nextNode(view, node, TVGN_CHILD);
     return info;
 }
 
@@ -80,7 +82,7 @@ public:
     }
 
     void build(HTREEITEM node, HMENU parentMenu) {
-        enter(readNode(view_, node), parentMenu);
+        enter(readNode(view_, node), parentMenu, isRootNode(nextNode(view_, node, TVGN_PARENT)));
         while (!frames_.empty()) {
             size_t top = frames_.size() - 1;
             HTREEITEM child = frames_[top].child;
@@ -110,7 +112,7 @@ public:
                 if (frame.row == 10) frame.tenth = info.item;
                 ++frame.row;
             }
-            enter(info, frame.current);  // may add a frame: `frame` is not used after this
+            enter(info, frame.current, frame.isRoot);  // may add a frame: `frame` is not used after this
         }
     }
 
@@ -118,10 +120,10 @@ private:
     bool isRootNode(HTREEITEM node) const { return node && (node == tree_.rightRoot() || node == tree_.leftRoot()); }
 
     // Step into one node: its flags, then its entry, and for a folder with children a frame.
-    void enter(const NodeInfo& info, HMENU parentMenu) {
+    // `topLevel`: the node's parent is a menu root (known from the frame, not asked again).
+    void enter(const NodeInfo& info, HMENU parentMenu, bool topLevel) {
         MenuItem* item = info.item;
         if (!item) return;  // a node without an entry has nothing to show
-        bool topLevel = isRootNode(nextNode(view_, info.node, TVGN_PARENT));
         item->entryFlags = MenuItem::makeEntryFlags(key_, topLevel, item->entryRow());
         if (!info.firstChild) {
             appendLeaf(info, parentMenu, topLevel);
@@ -181,7 +183,10 @@ void rebuildPopup(MenuTree& tree, int key) {
     if (key != Right && key != Left) return;
     HTREEITEM root = tree.root(key);
     if (!root) return;
-    destroyPopups(tree, root);
+    // Every popup of a build hangs below the root's, so a root without one (a menu just loaded)
+    // leaves nothing to destroy: the walk over every node is spared.
+    MenuItem* rootItem = tree.itemOf(root);
+    if (!rootItem || rootItem->popup) destroyPopups(tree, root);
     tree.popupCommands.items[key].clear();
     buildPopup(tree, root, nullptr, key);
 }

@@ -165,11 +165,11 @@ HTREEITEM TreeViewControl::insertItem(const TVINSERTSTRUCTW* insert) {
         return nullptr;
     }
     TreeViewModel::Node& n = model_.node(index);
-    n.text = text;
+    n.text.assign(text);
     if (item.mask & TVIF_IMAGE) n.image = item.iImage;
     if (item.mask & TVIF_SELECTEDIMAGE) n.selectedImage = item.iSelectedImage;
     if (item.mask & TVIF_PARAM) n.param = item.lParam;
-    if (item.mask & TVIF_STATE) n.state = item.state & item.stateMask & ~TVIS_SELECTED;
+    if (item.mask & TVIF_STATE) n.state = uint16_t(item.state & item.stateMask & ~TVIS_SELECTED);
     changed();
     return model_.handleOf(index);
 }
@@ -256,11 +256,11 @@ BOOL TreeViewControl::setItem(const TVITEMW* item) {
     Index index = lookUp(item->hItem);
     if (index == TreeViewModel::None) return FALSE;
     TreeViewModel::Node& n = model_.node(index);
-    if (item->mask & TVIF_TEXT) n.text = item->pszText ? item->pszText : u"";
+    if (item->mask & TVIF_TEXT) n.text.assign(item->pszText);
     if (item->mask & TVIF_IMAGE) n.image = item->iImage;
     if (item->mask & TVIF_SELECTEDIMAGE) n.selectedImage = item->iSelectedImage;
     if (item->mask & TVIF_PARAM) n.param = item->lParam;
-    if (item->mask & TVIF_STATE) n.state = (n.state & ~item->stateMask) | (item->state & item->stateMask);
+    if (item->mask & TVIF_STATE) n.state = uint16_t((n.state & ~item->stateMask) | (item->state & item->stateMask));
     changed();
     return TRUE;
 }

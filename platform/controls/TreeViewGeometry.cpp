@@ -24,7 +24,7 @@ int TreeViewLayout::contentLeft(const TreeViewModel& model, TreeViewModel::Index
     return client.left + cells * metrics.indent;
 }
 
-int TreeViewLayout::labelWidth(const std::u16string& text) const {
+int TreeViewLayout::labelWidth(std::u16string_view text) const {
     // Advances of the 9-point face at 96 dpi, scaled like every other length.
     int narrow = metrics.itemHeight * 6 / 16;
     int wide = metrics.itemHeight * 12 / 16;
@@ -37,7 +37,7 @@ RECT TreeViewLayout::labelRect(const TreeViewModel& model, TreeViewModel::Index 
     RECT r = rowRect(row);
     int left = contentLeft(model, index) + (hasIcons ? metrics.iconSize : 0);
     r.left = left;
-    r.right = left + labelWidth(model.node(index).text);
+    r.right = left + labelWidth(model.node(index).text.view());
     return r;
 }
 

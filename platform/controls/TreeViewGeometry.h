@@ -15,6 +15,8 @@
 // wide (Chinese) one.
 #pragma once
 
+#include <string_view>
+
 #include "platform/base/Types.h"
 #include "platform/controls/TreeViewModel.h"
 
@@ -40,7 +42,7 @@ struct TreeViewLayout {
     RECT rowRect(int row) const;
     int contentLeft(const TreeViewModel& model, TreeViewModel::Index index) const;  // icon or label start
     RECT labelRect(const TreeViewModel& model, TreeViewModel::Index index, int row) const;
-    int labelWidth(const std::u16string& text) const;
+    int labelWidth(std::u16string_view text) const;
 
     // TVHT_ flags for a client point, and the node hit (None when none).
     UINT hitTest(const TreeViewModel& model, POINT point, TreeViewModel::Index* hit) const;

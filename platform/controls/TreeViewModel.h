@@ -6,15 +6,43 @@
 // and its previous and next sibling: inserting at either end or after a sibling, and every step
 // to a neighbour, costs O(1); deleting a subtree of n nodes costs O(n). Walks are loops, never
 // recursion, so a tree of any depth is safe.
+//
+// A menu of 100,000 entries is a tree of 100,000 nodes, so a node is kept small (48 bytes): its
+// text is one allocation of its own (nothing for an empty one) whose length is counted when asked,
+// the state and the generation take 16 bits each, the slots live in fixed-size blocks that never
+// move (growing the table copies nothing and wastes at most one block), and freed slots are
+// chained through their `next` link instead of a separate list.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Types.h"
 
 namespace platform {
+
+// A node's text: a terminated copy of its own, or none for the empty text. Node texts are short
+// and their length is needed only to draw or copy them, so it is counted then, not stored.
+class NodeText {
+public:
+    NodeText() = default;
+    ~NodeText() { delete[] text_; }
+    NodeText(const NodeText&) = delete;
+    NodeText& operator=(const NodeText&) = delete;
+
+    void assign(const char16_t* text);
+    void clear();
+    const char16_t* c_str() const { return text_ ? text_ : u""; }
+    const char16_t* data() const { return c_str(); }
+    size_t size() const { return std::char_traits<char16_t>::length(c_str()); }
+    std::u16string_view view() const { return std::u16string_view(c_str()); }
+
+private:
+    char16_t* text_ = nullptr;
+};
 
 class TreeViewModel {
 public:
@@ -28,16 +56,18 @@ public:
         Index firstChild = None;
         Index lastChild = None;
         Index previous = None;
-        Index next = None;
-        std::u16string text;
+        Index next = None;  // for a free slot: the next free slot
         int image = 0;
         int selectedImage = 0;
+        uint16_t state = 0;  // TVIS_ bits, which all lie in the low 16
+        uint16_t generation : 14 = 1;
+        uint16_t live : 1 = 0;
+        uint16_t dying : 1 = 0;  // its deletion notifications are being sent
         LPARAM param = 0;
-        UINT state = 0;  // TVIS_ bits
-        uint16_t generation = 1;
-        bool live = false;
-        bool dying = false;  // its deletion notifications are being sent
+        NodeText text;
     };
+    static constexpr uint16_t GenerationMask = 0x3FFF;
+    static_assert(sizeof(void*) != 8 || sizeof(Node) == 48, "a node of a large menu stays small");
 
     enum class Place { First, Last, After };
 
@@ -47,8 +77,8 @@ public:
     HTREEITEM handleOf(Index index) const;
     Index indexOf(HTREEITEM handle) const;
 
-    Node& node(Index index) { return nodes_[index]; }
-    const Node& node(Index index) const { return nodes_[index]; }
+    Node& node(Index index) { return blocks_[index >> kBlockBits][index & kBlockMask]; }
+    const Node& node(Index index) const { return blocks_[index >> kBlockBits][index & kBlockMask]; }
     size_t count() const { return count_; }
 
     // A new node under `parent` (Top for the top level): first, last, or right after `sibling`.
@@ -78,8 +108,13 @@ public:
 
 private:
     static constexpr uint32_t kMaxNodes = 0xFFFFFF;  // slot numbers fit in 24 bits
-    std::vector<Node> nodes_;
-    std::vector<Index> free_;
+    static constexpr uint32_t kBlockBits = 10;
+    static constexpr uint32_t kBlockSize = 1u << kBlockBits;
+    static constexpr uint32_t kBlockMask = kBlockSize - 1;
+
+    std::vector<std::unique_ptr<Node[]>> blocks_;
+    uint32_t slots_ = 0;      // slots handed out so far, live or free
+    Index freeSlots_ = None;  // the first free slot; the chain runs through `next`
     size_t count_ = 0;
 };
 

@@ -41,7 +41,7 @@ void TreeViewPainter::paint(const RECT& update) {
 
 RECT TreeViewPainter::labelRect(Index index, int row) const {
     RECT r = layout_.labelRect(model_, index, row);
-    const std::u16string& text = model_.node(index).text;
+    const NodeText& text = model_.node(index).text;
     SIZE size{};
     if (GetTextExtentPoint32W(dc_, text.c_str(), int(text.size()), &size))
         r.right = r.left + size.cx + 2 * layout_.metrics.padding;

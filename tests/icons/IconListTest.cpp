@@ -65,24 +65,50 @@ TEST_F(IconListTest, FixedPicturesNeedNoShell) {
     });
 }
 
-TEST_F(IconListTest, EachLookUpAppendsAPicture) {
+TEST_F(IconListTest, IconsThatLookTheSameShareAPicture) {
     putStrip(strip(16));
     phone.run([] {
         IconList icons(nullptr);
-        EXPECT_EQ(icons.iconFor(u"\\Windows\\tmail.exe"), 12);
-        EXPECT_EQ(icons.iconFor(u"\\Windows\\tmail.exe"), 13);
-        EXPECT_EQ(icons.iconFor(u"\\Windows\\Start Menu\\Contacts.lnk"), 14);
-        // No icon: picture 0, and nothing appended.
-        EXPECT_EQ(icons.iconFor(u"\\Windows\\missing.exe"), 0);
-        EXPECT_EQ(ImageList_GetImageCount(icons.handle()), 15);
-        EXPECT_EQ(drawnPicture(icons.handle(), 12, Red), drawnPicture(icons.handle(), 13, Red));
+        struct Case {
+            const char16_t* path;
+            int picture;
+        };
+        const Case cases[] = {
+            {u"\\Windows\\tmail.exe", 12},
+            {u"\\Windows\\tmail.exe", 12},                   // the same program again
+            {u"\\Windows\\Start Menu\\Contacts.lnk", 13},    // a shortcut shows its target's icon...
+            {u"\\Windows\\contacts.exe", 13},                // ...so its target shares it
+            {u"\\Windows\\notes.exe", 14},
+            {u"\\Windows\\browser.exe", 15},                 // the shell's icon for any program...
+            {u"\\Windows\\shell32.exe", 15},                 // ...so two programs share it
+            {u"\\Windows\\missing.exe", 0},                  // no icon: nothing appended
+            {u"\\Windows", 16},                                // the folder icon
+            {u"\\", 17},  // the root's icon: picture 1 holds it, yet the strip's numbers are not shared
+        };
+        for (const Case& c : cases) {
+            std::u16string path = c.path;
+            EXPECT_EQ(icons.iconFor(c.path), c.picture) << std::string(path.begin(), path.end());
+        }
+        EXPECT_EQ(ImageList_GetImageCount(icons.handle()), 18);
+        for (int a = 12; a < 18; ++a)
+            for (int b = a + 1; b < 18; ++b)
+                EXPECT_NE(drawnPicture(icons.handle(), a, Red), drawnPicture(icons.handle(), b, Red)) << a << " " << b;
+        EXPECT_EQ(drawnPicture(icons.handle(), 1, Red), drawnPicture(icons.handle(), 17, Red));
+        // A copy of the icon a picture was made from finds that picture.
+        HICON copy = ImageList_GetIcon(icons.handle(), 14, ILD_NORMAL);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(icons.appendIcon(copy), 14);
+        DestroyIcon(copy);
+        EXPECT_EQ(ImageList_GetImageCount(icons.handle()), 18);
 
         // The browse dialog's reset: the strip again, file icons gone.
         icons.reset();
         EXPECT_EQ(ImageList_GetImageCount(icons.handle()), 12);
         EXPECT_EQ(icons.iconFor(u"\\Windows\\contacts.exe"), 12);
+        EXPECT_EQ(icons.iconFor(u"\\Windows\\tmail.exe"), 13);  // the pictures shared before are gone
         icons.removeAll();
         EXPECT_EQ(ImageList_GetImageCount(icons.handle()), 0);
+        EXPECT_EQ(icons.iconFor(u"\\Windows\\tmail.exe"), 0);
     });
 }
 
@@ -118,7 +144,8 @@ TEST_F(IconListTest, MissingStripAddsNothing) {
         EXPECT_EQ(ImageList_GetImageCount(icons.handle()), 0);
         // File icons then take the fixed numbers' places.
         EXPECT_EQ(icons.iconFor(u"\\Windows\\tmail.exe"), 0);
-        EXPECT_EQ(icons.iconFor(u"\\Windows\\tmail.exe"), 1);
+        EXPECT_EQ(icons.iconFor(u"\\Windows\\notes.exe"), 1);
+        EXPECT_EQ(icons.iconFor(u"\\Windows\\tmail.exe"), 0);
     });
 }
 

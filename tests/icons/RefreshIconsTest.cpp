@@ -65,10 +65,39 @@ TEST_F(RefreshIconsTest, ShortcutsGetPicturesBreadthFirst) {
         refresher.refresh(5);
         EXPECT_EQ(host.image(otherShortcut), Untouched);
         refresher.refresh(Left);
-        EXPECT_EQ(host.image(otherShortcut), 14);
+        EXPECT_EQ(host.image(otherShortcut), 12) << "the same program as Messaging shares its picture";
         tree.roots[Left] = nullptr;
         refresher.refresh(Left);
-        EXPECT_EQ(ImageList_GetImageCount(icons.handle()), 15);
+        EXPECT_EQ(ImageList_GetImageCount(icons.handle()), 14);
+    });
+}
+
+// New shortcuts take their target's picture from the start: two to one program share one
+// picture of the list, a third to another program gets its own, the menu's file stays as it was.
+TEST_F(RefreshIconsTest, ShortcutsToOneProgramShareAPicture) {
+    phone.run([] {
+        MenuHost host;
+        MenuTree tree(host.parent, host.tree);
+        HTREEITEM root = tree.createDefaultMenu(false, Right);
+        tree.roots[Right] = root;
+        const int before = ImageList_GetImageCount(tree.icons.handle());
+        ASSERT_EQ(before, 12);
+        HTREEITEM first = tree.insertItem(root, u"Mail", u"\\Windows\\tmail.exe", nullptr, Shortcut, -1);
+        HTREEITEM second = tree.insertItem(root, u"Mail again", u"\\Windows\\tmail.exe", u"-new", Shortcut, -1);
+        HTREEITEM third = tree.insertItem(root, u"Notes", u"\\Windows\\notes.exe", nullptr, Shortcut, -1);
+        ASSERT_TRUE(first && second && third);
+        EXPECT_EQ(host.image(first), 12);
+        EXPECT_EQ(host.image(second), 12);
+        EXPECT_EQ(host.image(third), 13);
+        EXPECT_EQ(ImageList_GetImageCount(tree.icons.handle()), 14);
+        EXPECT_NE(drawnPicture(tree.icons.handle(), 12, 0x0000FF), drawnPicture(tree.icons.handle(), 13, 0x0000FF));
+
+        // The refresh finds the same pictures and appends none.
+        tree.refreshIcons(Right);
+        EXPECT_EQ(host.image(first), 12);
+        EXPECT_EQ(host.image(second), 12);
+        EXPECT_EQ(host.image(third), 13);
+        EXPECT_EQ(ImageList_GetImageCount(tree.icons.handle()), 14);
     });
 }
 
@@ -104,8 +133,8 @@ TEST_F(RefreshIconsTest, TheWalkListHasABound) {
 }
 
 // The worker walks while the user-interface thread deletes entries between the steps it serves:
-// every surviving shortcut gets a file picture of its own, and nothing deleted is touched (the
-// sanitizer would see it).
+// every surviving shortcut gets the program's file picture, one picture for all of them, and
+// nothing deleted is touched (the sanitizer would see it).
 TEST_F(RefreshIconsTest, WorkerRefreshRunsBesideDeletions) {
     phone.run([] {
         MenuHost host;
@@ -147,18 +176,14 @@ TEST_F(RefreshIconsTest, WorkerRefreshRunsBesideDeletions) {
         WaitForSingleObject(worker, INFINITE);
         CloseHandle(worker);
 
-        std::vector<int> seen;
         for (size_t i = 0; i < nodes.size(); ++i) {
             if (deleted[i]) {
                 EXPECT_EQ(host.image(nodes[i]), -100) << "a deleted node is gone";
                 continue;
             }
-            int image = host.image(nodes[i]);
-            EXPECT_GE(image, 12) << i;
-            for (int other : seen) EXPECT_NE(image, other) << i;
-            seen.push_back(image);
+            EXPECT_EQ(host.image(nodes[i]), 12) << i;
         }
-        EXPECT_LE(ImageList_GetImageCount(icons.handle()), int(12 + nodes.size()));
+        EXPECT_EQ(ImageList_GetImageCount(icons.handle()), 13);
     });
 }
 

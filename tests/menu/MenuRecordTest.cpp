@@ -164,7 +164,16 @@ TEST(MenuRecord, OwnedStringCopiesAndFrees) {
     EXPECT_EQ(std::u16string(text.c_str()), u"");
     OwnedString moved = std::move(copy);
     EXPECT_EQ(std::u16string(moved.c_str()), u"abc");
+    EXPECT_EQ(moved.length(), 3u);
     EXPECT_TRUE(copy.empty());
+    // A zero inside the characters given ends the text; none at all leaves it empty.
+    const char16_t parted[] = {u'a', u'b', 0, u'c', u'd'};
+    moved.assign(parted, 5);
+    EXPECT_EQ(std::u16string(moved.c_str()), u"ab");
+    EXPECT_EQ(moved.length(), 2u);
+    moved.assign(parted + 2, 3);
+    EXPECT_TRUE(moved.empty());
+    EXPECT_EQ(moved.length(), 0u);
 }
 
 TEST(MenuRecord, ToolTargetsAndTheToolTable) {

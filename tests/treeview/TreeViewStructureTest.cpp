@@ -2,6 +2,7 @@
 // fields, and how stale handles fail.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "tests/treeview/TreeHost.h"
@@ -303,5 +304,50 @@ TEST(TreeViewStructure, ImageListsAndDialogCode) {
         EXPECT_EQ(TreeView_GetImageList(host.tree, TVSIL_NORMAL), second);
         EXPECT_EQ(TreeView_GetImageList(host.tree, TVSIL_STATE), nullptr);
         EXPECT_EQ(SendMessageW(host.tree, WM_GETDLGCODE, 0, 0), LRESULT(DLGC_WANTARROWS | DLGC_WANTCHARS));
+    });
+}
+
+// Every change of the nodes is painted: one that comes after the view has painted asks for a
+// paint again, however many came before; with redraw off nothing is asked until it is on again.
+TEST(TreeViewStructure, EveryChangeAfterAPaintIsPaintedAgain) {
+    TestDevice phone;
+    phone.run([&] {
+        TreeHost host;
+        ShowWindow(host.parent, SW_SHOW);
+        HTREEITEM a = host.insert(TVI_ROOT, TVI_LAST, u"a");
+        auto paintPending = [&] { return GetUpdateRect(host.tree, nullptr, FALSE) != FALSE; };
+        struct Change {
+            const char* name;
+            std::function<void()> apply;
+        };
+        const Change changes[] = {
+            {"insert", [&] { host.insert(a, TVI_LAST, u"child"); }},
+            {"text", [&] {
+                 TVITEMW item{};
+                 item.mask = TVIF_TEXT;
+                 item.hItem = a;
+                 item.pszText = const_cast<char16_t*>(u"renamed");
+                 TreeView_SetItem(host.tree, &item);
+             }},
+            {"delete", [&] { TreeView_DeleteItem(host.tree, host.insert(TVI_ROOT, TVI_LAST, u"gone")); }},
+        };
+        for (const Change& change : changes) {
+            UpdateWindow(host.tree);
+            ASSERT_FALSE(paintPending()) << change.name;
+            change.apply();
+            EXPECT_TRUE(paintPending()) << change.name << ", after a paint";
+            UpdateWindow(host.tree);
+            EXPECT_FALSE(paintPending()) << change.name;
+            change.apply();
+            change.apply();
+            EXPECT_TRUE(paintPending()) << change.name << ", twice after a paint";
+        }
+        UpdateWindow(host.tree);
+        SendMessageW(host.tree, WM_SETREDRAW, FALSE, 0);
+        UpdateWindow(host.tree);
+        host.insert(TVI_ROOT, TVI_LAST, u"quiet");
+        EXPECT_FALSE(paintPending()) << "redraw is off";
+        SendMessageW(host.tree, WM_SETREDRAW, TRUE, 0);
+        EXPECT_TRUE(paintPending()) << "redraw is on again";
     });
 }
