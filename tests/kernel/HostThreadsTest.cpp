@@ -2,6 +2,7 @@
 // thread must still start as a new thread does, whatever ran on its host thread before.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -20,7 +21,8 @@ TEST(HostThreads, EachDeviceThreadStartsAfreshOnAHostThreadUsedBefore) {
     };
     std::vector<Seen> seen;
     static WCHAR words[] = u"one two three";
-    for (DWORD i = 0; i < 3; ++i) {
+    constexpr DWORD Runs = 12;
+    for (DWORD i = 0; i < Runs; ++i) {
         phone.run([&seen, i] {
             seen.push_back({GetLastError(), wcstok(nullptr, u" ") != nullptr, std::this_thread::get_id(),
                             GetCurrentThreadId()});
@@ -29,16 +31,19 @@ TEST(HostThreads, EachDeviceThreadStartsAfreshOnAHostThreadUsedBefore) {
             return 0;
         });
     }
-    ASSERT_EQ(seen.size(), 3u);
+    ASSERT_EQ(seen.size(), size_t(Runs));
+    std::set<std::thread::id> hosts;
+    std::set<DWORD> threads;
     for (const Seen& each : seen) {
         EXPECT_EQ(each.errorAtStart, DWORD(ERROR_SUCCESS));
         EXPECT_FALSE(each.tokenAtStart);
+        hosts.insert(each.host);
+        threads.insert(each.threadId);
     }
-    // One after another, the processes' threads share a host thread, yet each is a thread of its own.
-    EXPECT_EQ(seen[1].host, seen[0].host);
-    EXPECT_EQ(seen[2].host, seen[0].host);
-    EXPECT_NE(seen[1].threadId, seen[0].threadId);
-    EXPECT_NE(seen[2].threadId, seen[1].threadId);
+    // One after another, the processes' threads come to host threads used before (which one is
+    // free when the next starts is up to the host's scheduling), yet each is a thread of its own.
+    EXPECT_LT(hosts.size(), size_t(Runs));
+    EXPECT_EQ(threads.size(), size_t(Runs));
 }
 
 TEST(HostThreads, ThreadsRunningTogetherHaveHostThreadsOfTheirOwn) {
