@@ -88,7 +88,9 @@ start_display() {
   local size="$1" n
   for _ in 1 2 3; do
     n="$(free_display)" || break
-    Xvfb ":$n" -nolisten tcp -screen 0 "${size}x24" >"$work/xvfb.log" 2>&1 &
+    # -noreset: a server that resets when its last client leaves closes its socket for a moment,
+    # and a desk started just then finds no display.
+    Xvfb ":$n" -noreset -nolisten tcp -screen 0 "${size}x24" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 50); do
       [ -e "/tmp/.X11-unix/X$n" ] && break
