@@ -1,6 +1,7 @@
 // A window as the window system keeps it. Fields are read and written under the kernel lock, but
-// for what never changes after creation (handle, class, thread, process) and `destroyed`, which
-// WindowManager::find reads without it.
+// for what never changes after creation (handle, class, thread, process), `destroyed`, which
+// WindowManager::find reads without it, and `procedure`, which a send reads without it (it is
+// written under the lock).
 #pragma once
 
 #include <atomic>
@@ -35,7 +36,7 @@ struct DialogState {
 struct Window {
     HWND handle = nullptr;
     std::shared_ptr<WindowClass> windowClass;
-    WNDPROC procedure = nullptr;
+    std::atomic<WNDPROC> procedure{nullptr};
     DWORD style = 0;
     DWORD exStyle = 0;
     HWND parent = nullptr;  // child windows only

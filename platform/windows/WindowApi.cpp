@@ -182,7 +182,7 @@ LONG_PTR GetWindowLongW(HWND handle, int index) {
     if (!window) return 0;
     std::lock_guard<std::mutex> guard(kernelLock());
     switch (index) {
-        case GWL_WNDPROC: return reinterpret_cast<LONG_PTR>(window->procedure);
+        case GWL_WNDPROC: return reinterpret_cast<LONG_PTR>(window->procedure.load());
         case GWL_HINSTANCE: return reinterpret_cast<LONG_PTR>(window->instance);
         case GWL_HWNDPARENT: return reinterpret_cast<LONG_PTR>(window->parent ? window->parent : window->owner);
         case GWL_STYLE: return LONG_PTR(LONG(window->style));
@@ -215,8 +215,7 @@ LONG_PTR SetWindowLongW(HWND handle, int index, LONG_PTR value) {
     switch (index) {
         case GWL_WNDPROC:
             // Any thread may subclass any window: the phone's programs share one address space.
-            old = reinterpret_cast<LONG_PTR>(window->procedure);
-            window->procedure = reinterpret_cast<WNDPROC>(value);
+            old = reinterpret_cast<LONG_PTR>(window->procedure.exchange(reinterpret_cast<WNDPROC>(value)));
             return old;
         case GWL_STYLE:
             old = LONG_PTR(LONG(window->style));

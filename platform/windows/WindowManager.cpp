@@ -7,7 +7,7 @@ namespace platform {
 
 WindowManager::WindowManager(Device& device) : device_(device), kernel_(device.kernel()) {}
 
-WindowManager::~WindowManager() = default;
+WindowManager::~WindowManager() { windowsGone_.fetch_add(1, std::memory_order_release); }
 
 std::shared_ptr<Window> WindowManager::lookup(HWND handle) const {
     return table_.find(reinterpret_cast<uintptr_t>(handle));

@@ -3,6 +3,8 @@
 // is in kernel/Kernel.h); window procedures are always called without it. find() needs no lock.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -157,6 +159,9 @@ private:
     std::function<POINT(HWND)> selectionPoint_;
     HCURSOR cursor_ = nullptr;
     bool busy_ = false;
+    // Moves on whenever a window of any manager is marked destroyed, and when a manager goes: a
+    // thread's remembered look-up (see send) is good only while this has not moved.
+    static inline std::atomic<uint64_t> windowsGone_{0};
 };
 
 }  // namespace platform

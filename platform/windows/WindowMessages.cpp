@@ -11,13 +11,27 @@
 
 namespace platform {
 
+namespace {
+
+// The last window of its own that a thread sent to, so that a control fed message after message
+// (a tree view filled entry by entry) is not looked up each time. Only a window's own thread
+// destroys it, so the pointer is alive for as long as no window has been marked destroyed since
+// it was remembered (WindowManager::windowsGone_ has not moved); a manager that goes moves it too.
+struct OwnWindowCache {
+    const WindowManager* manager = nullptr;
+    Thread* thread = nullptr;
+    HWND handle = nullptr;
+    Window* window = nullptr;
+    uint64_t gone = 0;
+};
+thread_local OwnWindowCache lastOwnWindow;
+
+}  // namespace
+
 LRESULT WindowManager::call(const std::shared_ptr<Window>& window, UINT message, WPARAM wParam, LPARAM lParam) {
-    WNDPROC procedure;
-    {
-        std::lock_guard<std::mutex> guard(kernel_.mutex);
-        if (window->destroyed) return 0;
-        procedure = window->procedure;
-    }
+    // Both are atomic: the procedure is called without the kernel lock in any case.
+    if (window->destroyed.load(std::memory_order_acquire)) return 0;
+    WNDPROC procedure = window->procedure.load(std::memory_order_acquire);
     if (!procedure) return 0;
     return procedure(window->handle, message, wParam, lParam);
 }
@@ -62,13 +76,25 @@ void WindowManager::processInboundLocked(std::unique_lock<std::mutex>& lock, Thr
 }
 
 LRESULT WindowManager::send(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Thread* self = Kernel::currentThread();
+    // Read before the look-up, so a window destroyed after it leaves the remembered one stale.
+    uint64_t gone = windowsGone_.load(std::memory_order_acquire);
+    OwnWindowCache& cache = lastOwnWindow;
+    if (self && handle && cache.handle == handle && cache.thread == self && cache.manager == this &&
+        cache.gone == gone) {
+        // A send within the thread: no "in send" state, no lock, as below.
+        WNDPROC procedure = cache.window->procedure.load(std::memory_order_acquire);
+        return procedure ? procedure(handle, message, wParam, lParam) : 0;
+    }
     std::shared_ptr<Window> window = find(handle);
     if (!window) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    Thread* self = Kernel::currentThread();
-    if (window->thread == self) return call(window, message, wParam, lParam);
+    if (window->thread == self) {
+        if (self) cache = OwnWindowCache{this, self, handle, window.get(), gone};
+        return call(window, message, wParam, lParam);
+    }
 
     auto sent = std::make_shared<SentMessage>();
     sent->window = handle;

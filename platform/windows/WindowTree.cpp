@@ -198,6 +198,7 @@ bool WindowManager::destroy(HWND handle) {
 
 void WindowManager::unlinkLocked(Window& window) {
     window.destroyed = true;
+    windowsGone_.fetch_add(1, std::memory_order_release);
     window.visible = false;
     if (window.parent) {
         if (auto parent = lookup(window.parent)) {

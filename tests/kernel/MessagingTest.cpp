@@ -240,3 +240,100 @@ TEST(Kernel, ProcessExitCodesAreLogged) {
     }
     EXPECT_TRUE(found) << phone.device().log().text();
 }
+
+namespace {
+constexpr UINT kWhoAnswers = WM_USER + 21;  // answers with the id of the thread the procedure runs on
+constexpr UINT kDestroySelf = WM_USER + 22;
+
+LRESULT CALLBACK answeringProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kWhoAnswers) return LRESULT(GetCurrentThreadId());
+    if (message == kDestroySelf) {
+        DestroyWindow(window);
+        return 5;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND makeAnsweringWindow() {
+    WNDCLASSW description{};
+    description.lpfnWndProc = answeringProcedure;
+    description.lpszClassName = u"Answering";
+    RegisterClassW(&description);
+    return CreateWindowExW(0, u"Answering", u"abc", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+}
+}  // namespace
+
+// A send to a window of the sending thread must see, on the very next send, a window that went
+// away (by DestroyWindow or inside its own procedure), a new procedure, and a window of another
+// thread behind the handle, however often the same handle was sent to just before.
+TEST(Messaging, RepeatedSendsSeeWindowsGoAndProceduresChange) {
+    BareDevice phone;
+    ASSERT_TRUE(phone.booted());
+    struct Seen {
+        LRESULT before = 0, afterDestroy = 1;
+        DWORD errorAfterDestroy = 0;
+        LRESULT selfDestroyed = 0, afterSelfDestroy = 1;
+        LRESULT viaSubclass = 0, reusedAnswer = 0;
+        LRESULT workerAnswer = 0;
+        DWORD self = 0, worker = 0;
+    } seen;
+    phone.run([&] {
+        seen.self = GetCurrentThreadId();
+        HWND first = makeAnsweringWindow();
+        for (int i = 0; i < 3; ++i) seen.before = SendMessageW(first, kWhoAnswers, 0, 0);
+        DestroyWindow(first);
+        SetLastError(0);
+        seen.afterDestroy = SendMessageW(first, kWhoAnswers, 0, 0);
+        seen.errorAfterDestroy = GetLastError();
+
+        HWND second = makeAnsweringWindow();
+        SendMessageW(second, kWhoAnswers, 0, 0);
+        seen.selfDestroyed = SendMessageW(second, kDestroySelf, 0, 0);
+        seen.afterSelfDestroy = SendMessageW(second, kWhoAnswers, 0, 0);
+
+        HWND third = makeAnsweringWindow();
+        SendMessageW(third, kWhoAnswers, 0, 0);
+        SetWindowLongW(third, GWL_WNDPROC,
+                       reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+                           if (m == kWhoAnswers) return 4242;
+                           return answeringProcedure(w, m, wp, lp);
+                       }));
+        seen.viaSubclass = SendMessageW(third, kWhoAnswers, 0, 0);
+        DestroyWindow(third);
+
+        // A window of another thread, possibly in a slot this thread's windows used.
+        static HWND theirs = nullptr;
+        static HANDLE ready = nullptr;
+        ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE worker = CreateThread(
+            nullptr, 0,
+            [](LPVOID) -> DWORD {
+                theirs = makeAnsweringWindow();
+                SetEvent(ready);
+                MSG message;
+                while (GetMessageW(&message, nullptr, 0, 0)) DispatchMessageW(&message);
+                DestroyWindow(theirs);
+                return 0;
+            },
+            nullptr, 0, &seen.worker);
+        WaitForSingleObject(ready, INFINITE);
+        HWND mine = makeAnsweringWindow();
+        seen.reusedAnswer = SendMessageW(mine, kWhoAnswers, 0, 0);
+        seen.workerAnswer = SendMessageW(theirs, kWhoAnswers, 0, 0);
+        PostMessageW(theirs, WM_QUIT, 0, 0);
+        WaitForSingleObject(worker, INFINITE);
+        CloseHandle(ready);
+        CloseHandle(worker);
+        DestroyWindow(mine);
+        return 0;
+    });
+    EXPECT_EQ(seen.before, LRESULT(seen.self));
+    EXPECT_EQ(seen.afterDestroy, 0);
+    EXPECT_EQ(seen.errorAfterDestroy, DWORD(ERROR_INVALID_WINDOW_HANDLE));
+    EXPECT_EQ(seen.selfDestroyed, 5);
+    EXPECT_EQ(seen.afterSelfDestroy, 0);
+    EXPECT_EQ(seen.viaSubclass, 4242);
+    EXPECT_EQ(seen.reusedAnswer, LRESULT(seen.self));
+    ASSERT_NE(seen.worker, seen.self);
+    EXPECT_EQ(seen.workerAnswer, LRESULT(seen.worker));
+}
