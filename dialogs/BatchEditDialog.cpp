@@ -11,6 +11,7 @@
 #include "dialogs/BatchListDialog.h"
 #include "dialogs/BatchStepDialog.h"
 #include "dialogs/DialogUtilities.h"
+#include "dialogs/ScriptRows.h"
 #include "resources/resource.h"
 
 namespace {
@@ -19,16 +20,6 @@ constexpr int StepList = 1026;
 constexpr int NameEdit = 1028;
 constexpr int NameRule = 1029;
 constexpr int PictureSize = 16;
-constexpr int RowHeight = 20;
-constexpr int Inset = 2;
-constexpr int TextIndent = 20;  // the picture's room before the argument
-
-int scaled(int pixels) {
-    ResidentProgram* program = residentProgram();
-    return program ? program->scaled(pixels) : pixels;
-}
-
-int rowCount(HWND list) { return int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
 
 BatchStep* stepAt(HWND list, int index) { return reinterpret_cast<BatchStep*>(itemParam(list, index)); }
 
@@ -103,13 +94,7 @@ INT_PTR CALLBACK BatchEditDialog::procedure(HWND window, UINT message, WPARAM wP
             return TRUE;
         }
     }
-    if (message == WM_MEASUREITEM) {
-        // The list asks while it is made, before the dialog has its object.
-        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (!measure || measure->CtlType != ODT_LISTVIEW) return FALSE;
-        measure->itemHeight = UINT(scaled(RowHeight));
-        return TRUE;
-    }
+    if (message == WM_MEASUREITEM) return measureScriptRow(lParam) ? TRUE : FALSE;
     BatchEditDialog* self = running;
     if (!self) return FALSE;
     switch (message) {
@@ -174,11 +159,7 @@ BOOL BatchEditDialog::initialise(HWND dialog) {
     initFullScreen(dialog);
     if (!listView || !nameEdit) return TRUE;
 
-    LVCOLUMNW column{};
-    column.mask = LVCF_TEXT;
-    column.pszText = const_cast<WCHAR*>(u"");
-    SendMessageW(listView, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
-    SendMessageW(listView, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    prepareScriptList(listView);
 
     if (isNew || !scriptName) {
         WCHAR name[TextBufferSize];
@@ -189,7 +170,7 @@ BOOL BatchEditDialog::initialise(HWND dialog) {
         SetWindowTextW(nameEdit, scriptName);
         EnableWindow(nameEdit, FALSE);
         WCHAR path[MAX_PATH];
-        if (batchFilePath(path, scriptName) && loadSteps(listView, path) > 0) selectRow(0);
+        if (batchFilePath(path, scriptName) && loadSteps(listView, path) > 0) selectRow(listView, 0);
     }
     previousListProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(listView, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&BatchEditDialog::listKeys)));
@@ -276,7 +257,7 @@ void BatchEditDialog::insertStep(WCHAR letter) {
     step->setStep(ask.letter, ask.stepText());
     if (!appendStep(listView, step)) return;
     // The new step goes last; the selection goes back to the first step.
-    selectRow(0);
+    selectRow(listView, 0);
     modified = true;
 }
 
@@ -298,7 +279,7 @@ void BatchEditDialog::deleteSelected() {
     modified = true;
     // The step that took the deleted one's place, so the keys go on from there.
     int left = rowCount(listView);
-    if (left > 0) selectRow(index < left ? index : left - 1);
+    if (left > 0) selectRow(listView, index < left ? index : left - 1);
 }
 
 void BatchEditDialog::moveSelected(int by) {
@@ -309,18 +290,11 @@ void BatchEditDialog::moveSelected(int by) {
     BatchStep* staying = stepAt(listView, other);
     setRowStep(listView, index, staying);
     setRowStep(listView, other, moving);
-    selectRow(other);
+    selectRow(listView, other);
     SendMessageW(listView, LVM_REDRAWITEMS, WPARAM(by < 0 ? other : index), LPARAM(by < 0 ? index : other));
     modified = true;
 }
 
-void BatchEditDialog::selectRow(int index) {
-    LVITEMW state{};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(listView, LVM_SETITEMSTATE, WPARAM(index), reinterpret_cast<LPARAM>(&state));
-    SendMessageW(listView, LVM_ENSUREVISIBLE, WPARAM(index), FALSE);
-}
 
 void BatchEditDialog::enablePopup(HMENU popup) {
     int selected = selectedIndex(listView);
@@ -365,23 +339,10 @@ void BatchEditDialog::layout(int width, int height) {
 }
 
 void BatchEditDialog::draw(const DRAWITEMSTRUCT& item) {
-    HDC dc = item.hDC;
-    bool selected = (item.itemState & ODS_SELECTED) != 0;
-    HBRUSH brush = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    FillRect(dc, &item.rcItem, brush);
-    DeleteObject(brush);
-    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    SetBkMode(dc, TRANSPARENT);
+    RECT place = beginScriptRow(item);
     const auto* step = reinterpret_cast<const BatchStep*>(item.itemData);
     if (!step) return;
-    RECT place = item.rcItem;
-    place.left += scaled(Inset);
-    place.top += scaled(Inset);
     // The kind shows only as its picture.
-    if (const BatchStepKindInfo* kind = stepKindInfo(step->letter); kind && stepImages)
-        ImageList_Draw(stepImages, kind->picture, dc, place.left, place.top, ILD_TRANSPARENT);
-    if (step->text) {
-        place.left += scaled(TextIndent);
-        DrawTextW(dc, step->text, -1, &place, DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    }
+    const BatchStepKindInfo* kind = stepKindInfo(step->letter);
+    drawScriptRow(item.hDC, place, stepImages, kind ? kind->picture : -1, step->text);
 }

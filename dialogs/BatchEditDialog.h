@@ -42,7 +42,6 @@ private:
     void editSelected();
     void deleteSelected();
     void moveSelected(int by);  // -1 up, +1 down
-    void selectRow(int index);
 
     static BatchEditDialog* running;
     static WNDPROC previousListProc;

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "base/ResidentProgram.h"
 #include "base/Texts.h"
 #include "batch/BatchFilePath.h"
 #include "dialogs/BatchEditDialog.h"
 #include "dialogs/DialogUtilities.h"
+#include "dialogs/ScriptRows.h"
 #include "dialogs/SmsNumberDialog.h"
 #include "menu/ProgramFolder.h"
 #include "resources/resource.h"
@@ -15,14 +15,6 @@ namespace {
 
 constexpr int ScriptList = 1026;
 constexpr int ScriptPicture = 11;  // of the editor's picture list
-constexpr int RowHeight = 20;
-constexpr int Inset = 2;
-constexpr int TextIndent = 20;  // the picture's room before a name
-
-int scaled(int pixels) {
-    ResidentProgram* program = residentProgram();
-    return program ? program->scaled(pixels) : pixels;
-}
 
 // The row's name (at most MAX_PATH - 1 characters); empty for the placeholder.
 void rowText(HWND list, int index, WCHAR* name) {
@@ -33,8 +25,6 @@ void rowText(HWND list, int index, WCHAR* name) {
     item.cchTextMax = MAX_PATH;
     SendMessageW(list, LVM_GETITEMTEXTW, WPARAM(index), reinterpret_cast<LPARAM>(&item));
 }
-
-int rowCount(HWND list) { return int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
 
 bool endsWithScriptExtension(const WCHAR* fileName) {
     const WCHAR* dot = wcsrchr(fileName, u'.');
@@ -55,13 +45,7 @@ INT_PTR CALLBACK BatchListDialog::procedure(HWND window, UINT message, WPARAM wP
         running = reinterpret_cast<BatchListDialog*>(lParam);
         return running ? running->initialise(window) : TRUE;
     }
-    if (message == WM_MEASUREITEM) {
-        // The list asks while it is made, before the dialog has its object.
-        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (!measure || measure->CtlType != ODT_LISTVIEW) return FALSE;
-        measure->itemHeight = UINT(scaled(RowHeight));
-        return TRUE;
-    }
+    if (message == WM_MEASUREITEM) return measureScriptRow(lParam) ? TRUE : FALSE;
     BatchListDialog* self = running;
     if (!self) return FALSE;
     switch (message) {
@@ -122,11 +106,7 @@ BOOL BatchListDialog::initialise(HWND dialog) {
     if (!listView) return TRUE;
     previousListProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(listView, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&BatchListDialog::listKeys)));
-    LVCOLUMNW column{};
-    column.mask = LVCF_TEXT;
-    column.pszText = const_cast<WCHAR*>(u"");
-    SendMessageW(listView, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
-    SendMessageW(listView, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    prepareScriptList(listView);
     reloadList();
     return TRUE;
 }
@@ -159,7 +139,7 @@ void BatchListDialog::reloadList() {
         // Only folders matched: the list still offers the placeholder.
         if (rowCount(listView) == 0) insertPlaceholder();
     }
-    selectRow(0);
+    selectRow(listView, 0);
 }
 
 void BatchListDialog::insertPlaceholder() {
@@ -170,13 +150,6 @@ void BatchListDialog::insertPlaceholder() {
     SendMessageW(listView, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
-void BatchListDialog::selectRow(int index) {
-    LVITEMW state{};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(listView, LVM_SETITEMSTATE, WPARAM(index), reinterpret_cast<LPARAM>(&state));
-    SendMessageW(listView, LVM_ENSUREVISIBLE, WPARAM(index), FALSE);
-}
 
 int BatchListDialog::selectedName(WCHAR* name) {
     name[0] = 0;
@@ -238,10 +211,10 @@ void BatchListDialog::deleteSelected() {
     int left = rowCount(listView);
     if (left == 0) {
         insertPlaceholder();
-        selectRow(0);
+        selectRow(listView, 0);
     } else {
         // The row that took the deleted one's place, so the keys go on from there.
-        selectRow(index < left ? index : left - 1);
+        selectRow(listView, index < left ? index : left - 1);
     }
 }
 
@@ -291,26 +264,14 @@ void BatchListDialog::layout(int width, int height) {
 }
 
 void BatchListDialog::draw(const DRAWITEMSTRUCT& item) {
-    HDC dc = item.hDC;
-    bool selected = (item.itemState & ODS_SELECTED) != 0;
-    HBRUSH brush = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    FillRect(dc, &item.rcItem, brush);
-    DeleteObject(brush);
-    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    SetBkMode(dc, TRANSPARENT);
-    RECT place = item.rcItem;
-    place.left += scaled(Inset);
-    place.top += scaled(Inset);
+    RECT place = beginScriptRow(item);
     WCHAR name[MAX_PATH];
     rowText(listView, int(item.itemID), name);
     if (name[0]) {
-        if (images) ImageList_Draw(images, ScriptPicture, dc, place.left, place.top, ILD_TRANSPARENT);
-        place.left += scaled(TextIndent);
-        // One line, centred in the row's height (without DT_SINGLELINE the text sits at the top).
-        DrawTextW(dc, name, -1, &place, DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        drawScriptRow(item.hDC, place, images, ScriptPicture, name);
     } else {
         WCHAR hint[TextBufferSize];
         loadText(hint, IDS_ADD_BATCH);
-        DrawTextW(dc, hint, -1, &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawTextW(item.hDC, hint, -1, &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
 }

@@ -32,7 +32,6 @@ private:
 
     // The selected row's name into `name` (MAX_PATH characters); -1 when no row is selected.
     int selectedName(WCHAR* name);
-    void selectRow(int index);
     void insertPlaceholder();
     void editSelected();
     void deleteSelected();

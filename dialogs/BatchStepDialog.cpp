@@ -1,6 +1,5 @@
 #include "dialogs/BatchStepDialog.h"
 
-#include "base/ResidentProgram.h"
 #include "base/Texts.h"
 #include "batch/BatchScript.h"
 #include "batch/BatchStepKind.h"
@@ -227,8 +226,7 @@ void BatchStepDialog::layout(LPARAM size) {
     RECT frame{};
     GetWindowRect(button, &frame);
     int buttonWidth = frame.right - frame.left;
-    ResidentProgram* program = residentProgram();
-    int margin = program ? program->scaled(6) : 6;
+    int margin = scaledPixels(6);
     for (int id : {FirstEdit, SecondEdit})
         if (HWND edit = GetDlgItem(window, id)) stretchRight(edit, window, width - buttonWidth, margin);
     keepKindsOnScreen(width);

@@ -1,5 +1,7 @@
 #include "dialogs/DialogUtilities.h"
 
+#include "base/ResidentProgram.h"
+
 namespace {
 
 // The control's window rectangle in the dialog's client coordinates.
@@ -32,6 +34,21 @@ void dockRight(HWND control, HWND dialog, int width, int margin) {
 void stretchRight(HWND control, HWND dialog, int width, int margin) {
     RECT place = clientRectOf(control, dialog);
     MoveWindow(control, place.left, place.top, width - margin - place.left, place.bottom - place.top, TRUE);
+}
+
+int scaledPixels(int pixels) {
+    ResidentProgram* program = residentProgram();
+    return program ? program->scaled(pixels) : pixels;
+}
+
+int rowCount(HWND list) { return int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
+
+void selectRow(HWND list, int index) {
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, WPARAM(index), reinterpret_cast<LPARAM>(&state));
+    SendMessageW(list, LVM_ENSUREVISIBLE, WPARAM(index), FALSE);
 }
 
 int selectedIndex(HWND list) {

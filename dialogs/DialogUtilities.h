@@ -15,6 +15,13 @@ void dockRight(HWND control, HWND dialog, int width, int margin);
 // edge lies `margin` pixels left of `width`.
 void stretchRight(HWND control, HWND dialog, int width, int margin);
 
+// `pixels` at 96 dpi in the running program's display scale (unchanged when none runs).
+int scaledPixels(int pixels);
+
+// The number of rows of a list view.
+int rowCount(HWND list);
+// Selects and focuses row `index` of a list view and scrolls it into view.
+void selectRow(HWND list, int index);
 // The index of the selected row of a list view, -1 when none is.
 int selectedIndex(HWND list);
 // The item data of row `index` of a list view (0 when there is no such row).

@@ -1,6 +1,5 @@
 #include "dialogs/ItemEditDialog.h"
 
-#include "base/ResidentProgram.h"
 #include "base/Texts.h"
 #include "dialogs/DialogUtilities.h"
 #include "dialogs/PathBrowse.h"
@@ -150,8 +149,7 @@ void ItemEditDialog::layout(LPARAM size) {
     RECT frame{};
     GetWindowRect(button, &frame);
     int buttonWidth = frame.right - frame.left;
-    ResidentProgram* program = residentProgram();
-    int margin = program ? program->scaled(6) : 6;
+    int margin = scaledPixels(6);
     for (int id : {CaptionEdit, TargetEdit, ArgumentsEdit})
         if (HWND edit = GetDlgItem(window, id)) stretchRight(edit, window, width - buttonWidth, margin);
 }
