@@ -32,13 +32,17 @@ Process* Kernel::currentProcess() {
 
 // --- Scheduling ---
 
-void Kernel::blockLocked(std::unique_lock<std::mutex>& lock, Thread& thread, std::optional<uint64_t> deadline) {
+void Kernel::blockLocked(std::unique_lock<KernelLock>& lock, Thread& thread, std::optional<uint64_t> deadline) {
     if (thread.terminating) throw ThreadExit{};
     if (deadline && *deadline <= now_) return;
     thread.waiting = true;
     if (deadline) deadlines_[&thread] = *deadline;
-    if (--running_ == 0) idleChanged_.notify_all();
-    while (thread.waiting || heldAtRest_ > 0) thread.wakeup.wait(lock);
+    if (--running_ == 0) cameToRestLocked();
+    while (thread.waiting || heldAtRest_ > 0) {
+        lock.unlock();
+        thread.wakeup->wait();
+        lock.lock();
+    }
     deadlines_.erase(&thread);
     if (thread.terminating) throw ThreadExit{};
 }
@@ -48,30 +52,49 @@ void Kernel::wakeLocked(Thread& thread) {
     thread.waiting = false;
     ++running_;
     // While the threads are held at rest the thread could not go on: atRest lets it go after.
-    if (heldAtRest_ == 0) thread.wakeup.notify_one();
+    if (heldAtRest_ == 0) mutex.signalOnUnlock(thread.wakeup);
+}
+
+void Kernel::cameToRestLocked() {
+    for (const std::shared_ptr<Wakeup>& waiter : idleWaiters_) mutex.signalOnUnlock(waiter);
+}
+
+bool Kernel::waitForRestLocked(std::unique_lock<KernelLock>& lock,
+                               std::optional<std::chrono::steady_clock::time_point> deadline) {
+    if (running_ == 0) return true;
+    const std::shared_ptr<Wakeup>& self = hostThreadWakeup();
+    idleWaiters_.push_back(self);
+    bool inTime = true;
+    while (running_ != 0 && inTime) {
+        lock.unlock();
+        inTime = deadline ? self->waitUntil(*deadline) : (self->wait(), true);
+        lock.lock();
+    }
+    idleWaiters_.erase(std::find(idleWaiters_.begin(), idleWaiters_.end(), self));
+    return running_ == 0;
 }
 
 bool Kernel::idle() {
-    std::lock_guard<std::mutex> guard(mutex);
+    std::lock_guard<KernelLock> guard(mutex);
     return running_ == 0;
 }
 
 void Kernel::waitIdle() {
-    std::unique_lock<std::mutex> lock(mutex);
-    idleChanged_.wait(lock, [&] { return running_ == 0; });
+    std::unique_lock<KernelLock> lock(mutex);
+    waitForRestLocked(lock);
 }
 
 bool Kernel::atRest(const std::function<void()>& action, std::chrono::milliseconds patience) {
     {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (!idleChanged_.wait_for(lock, patience, [&] { return running_ == 0; })) return false;
+        std::unique_lock<KernelLock> lock(mutex);
+        if (!waitForRestLocked(lock, std::chrono::steady_clock::now() + patience)) return false;
         ++heldAtRest_;
     }
     action();
-    std::lock_guard<std::mutex> guard(mutex);
+    std::lock_guard<KernelLock> guard(mutex);
     if (--heldAtRest_ == 0)
         for (auto& [id, thread] : threads_)
-            if (!thread->waiting) thread->wakeup.notify_one();  // only those woken meanwhile
+            if (!thread->waiting) mutex.signalOnUnlock(thread->wakeup);  // only those woken meanwhile
     return true;
 }
 
@@ -79,7 +102,7 @@ void Kernel::wakeObjectWaitersLocked() {
     for (Thread* waiter : objectWaiters_) wakeLocked(*waiter);
 }
 
-void Kernel::waitForObjectsLocked(std::unique_lock<std::mutex>& lock, Thread& thread, std::optional<uint64_t> deadline) {
+void Kernel::waitForObjectsLocked(std::unique_lock<KernelLock>& lock, Thread& thread, std::optional<uint64_t> deadline) {
     objectWaiters_.push_back(&thread);
     try {
         blockLocked(lock, thread, deadline);
@@ -91,11 +114,11 @@ void Kernel::waitForObjectsLocked(std::unique_lock<std::mutex>& lock, Thread& th
 }
 
 void Kernel::at(uint64_t due, std::function<void()> action) {
-    std::lock_guard<std::mutex> guard(mutex);
+    std::lock_guard<KernelLock> guard(mutex);
     hardwareTimers_.emplace(due, std::move(action));
 }
 
-void Kernel::runDueHardwareTimersLocked(std::unique_lock<std::mutex>& lock) {
+void Kernel::runDueHardwareTimersLocked(std::unique_lock<KernelLock>& lock) {
     while (!hardwareTimers_.empty() && hardwareTimers_.begin()->first <= now_) {
         std::function<void()> action = std::move(hardwareTimers_.begin()->second);
         hardwareTimers_.erase(hardwareTimers_.begin());
@@ -115,15 +138,15 @@ std::optional<uint64_t> Kernel::earliestDeadlineLocked(uint64_t limit) {
 }
 
 std::optional<uint64_t> Kernel::nextDeadline() {
-    std::lock_guard<std::mutex> guard(mutex);
+    std::lock_guard<KernelLock> guard(mutex);
     return earliestDeadlineLocked(UINT64_MAX);
 }
 
 void Kernel::advance(uint32_t milliseconds) {
-    std::unique_lock<std::mutex> lock(mutex);
+    std::unique_lock<KernelLock> lock(mutex);
     uint64_t target = now_ + milliseconds;
     for (;;) {
-        idleChanged_.wait(lock, [&] { return running_ == 0; });
+        waitForRestLocked(lock);
         std::optional<uint64_t> next = earliestDeadlineLocked(target);
         if (!next) {
             now_ = target;
@@ -135,11 +158,11 @@ void Kernel::advance(uint32_t milliseconds) {
         }
         runDueHardwareTimersLocked(lock);
     }
-    idleChanged_.wait(lock, [&] { return running_ == 0; });
+    waitForRestLocked(lock);
 }
 
 void Kernel::advanceTo(uint64_t time) {
-    std::unique_lock<std::mutex> lock(mutex);
+    std::unique_lock<KernelLock> lock(mutex);
     if (time <= now_) return;
     now_ = time;
     for (auto& [thread, due] : deadlines_) {
@@ -154,7 +177,7 @@ std::shared_ptr<Thread> Kernel::createThread(const std::shared_ptr<Process>& pro
     auto thread = std::make_shared<Thread>();
     if (makeThreadAttachment) thread->attachment = makeThreadAttachment();
     {
-        std::lock_guard<std::mutex> guard(mutex);
+        std::lock_guard<KernelLock> guard(mutex);
         // Threads that have ended are let go of here, so a long session does not keep them all.
         allThreads_.erase(std::remove_if(allThreads_.begin(), allThreads_.end(),
                                          [](const std::shared_ptr<Thread>& t) { return t->finished; }),
@@ -171,26 +194,34 @@ std::shared_ptr<Thread> Kernel::createThread(const std::shared_ptr<Process>& pro
 }
 
 void Kernel::runOnHostThread(std::function<void()> job) {
-    std::lock_guard<std::mutex> guard(poolMutex_);
-    ++busyWorkers_;
-    if (!parkedWorkers_.empty()) {
-        HostWorker* worker = parkedWorkers_.back();
+    HostWorker* parked = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(poolMutex_);
+        ++busyWorkers_;
+        if (parkedWorkers_.empty()) {
+            auto worker = std::make_unique<HostWorker>();
+            worker->job = std::move(job);
+            HostWorker* raw = worker.get();
+            workers_.push_back(std::move(worker));
+            raw->host = std::thread([this, raw] { workerLoop(*raw); });
+            return;
+        }
+        parked = parkedWorkers_.back();
         parkedWorkers_.pop_back();
-        worker->job = std::move(job);
-        worker->wake.notify_one();
-        return;
+        parked->job = std::move(job);
     }
-    auto worker = std::make_unique<HostWorker>();
-    worker->job = std::move(job);
-    HostWorker* raw = worker.get();
-    workers_.push_back(std::move(worker));
-    raw->host = std::thread([this, raw] { workerLoop(*raw); });
+    // Once the pool's lock is free, so the worker does not wake only to wait for it.
+    parked->wake.signal();
 }
 
 void Kernel::workerLoop(HostWorker& worker) {
     std::unique_lock<std::mutex> lock(poolMutex_);
     for (;;) {
-        worker.wake.wait(lock, [&] { return worker.job || worker.quit; });
+        while (!worker.job && !worker.quit) {
+            lock.unlock();
+            worker.wake.wait();
+            lock.lock();
+        }
         if (!worker.job) return;
         std::function<void()> job = std::move(worker.job);
         worker.job = nullptr;
@@ -218,7 +249,7 @@ void Kernel::stopHostThreads() {
         parkedWorkers_.clear();
         for (auto& worker : workers) {
             worker->quit = true;
-            worker->wake.notify_one();
+            worker->wake.signal();
         }
     }
     for (auto& worker : workers) {
@@ -246,18 +277,18 @@ void Kernel::runThread(std::shared_ptr<Thread> thread, std::function<DWORD()> bo
     std::shared_ptr<Process> process = thread->process;
     bool isMain = false;
     {
-        std::lock_guard<std::mutex> guard(mutex);
+        std::lock_guard<KernelLock> guard(mutex);
         isMain = !process->threads.empty() && process->threads.front().lock() == thread;
     }
     if (isMain && !unwound) endProcess(process, code, thread.get());
     {
-        std::unique_lock<std::mutex> lock(mutex);
+        std::unique_lock<KernelLock> lock(mutex);
         thread->finished = true;
         thread->exitCode = unwound ? 0 : code;
         if (thread->attachment) thread->attachment->threadFinishedLocked(*this);
         threads_.erase(thread->id);
         wakeObjectWaitersLocked();
-        if (--running_ == 0) idleChanged_.notify_all();
+        if (--running_ == 0) cameToRestLocked();
     }
     currentDeviceThread = nullptr;
 }
@@ -265,7 +296,7 @@ void Kernel::runThread(std::shared_ptr<Thread> thread, std::function<DWORD()> bo
 void Kernel::endProcess(const std::shared_ptr<Process>& process, DWORD code, Thread* self) {
     std::vector<std::shared_ptr<Thread>> others;
     {
-        std::unique_lock<std::mutex> lock(mutex);
+        std::unique_lock<KernelLock> lock(mutex);
         if (process->ended) return;
         process->ended = true;
         process->exitCode = code;
@@ -305,7 +336,7 @@ void Kernel::endProcess(const std::shared_ptr<Process>& process, DWORD code, Thr
 DWORD Kernel::startProcess(const Executable& executable, std::u16string_view commandLine) {
     auto process = std::make_shared<Process>();
     {
-        std::lock_guard<std::mutex> guard(mutex);
+        std::lock_guard<KernelLock> guard(mutex);
         process->id = (nextId_ += 4);
         process->executable = &executable;
         process->commandLine = std::u16string(commandLine);
@@ -323,7 +354,7 @@ DWORD Kernel::startProcess(const Executable& executable, std::u16string_view com
 }
 
 std::shared_ptr<Process> Kernel::processOfInstance(HINSTANCE instance) {
-    std::lock_guard<std::mutex> guard(mutex);
+    std::lock_guard<KernelLock> guard(mutex);
     for (auto& [id, process] : processes_) {
         if (process->instance == instance) return process;
     }
@@ -331,19 +362,19 @@ std::shared_ptr<Process> Kernel::processOfInstance(HINSTANCE instance) {
 }
 
 std::shared_ptr<Process> Kernel::process(DWORD id) {
-    std::lock_guard<std::mutex> guard(mutex);
+    std::lock_guard<KernelLock> guard(mutex);
     auto it = processes_.find(id);
     return it == processes_.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<Thread> Kernel::thread(DWORD id) {
-    std::lock_guard<std::mutex> guard(mutex);
+    std::lock_guard<KernelLock> guard(mutex);
     auto it = threads_.find(id);
     return it == threads_.end() ? nullptr : it->second;
 }
 
 std::vector<std::shared_ptr<Process>> Kernel::processes() {
-    std::lock_guard<std::mutex> guard(mutex);
+    std::lock_guard<KernelLock> guard(mutex);
     std::vector<std::shared_ptr<Process>> out;
     for (auto& [id, process] : processes_) out.push_back(process);
     return out;
@@ -352,7 +383,7 @@ std::vector<std::shared_ptr<Process>> Kernel::processes() {
 void Kernel::stopAll() {
     std::vector<std::shared_ptr<Process>> live;
     {
-        std::lock_guard<std::mutex> guard(mutex);
+        std::lock_guard<KernelLock> guard(mutex);
         for (auto& [id, process] : processes_) live.push_back(process);
         for (auto& thread : allThreads_) {
             if (!thread->finished) {
@@ -363,7 +394,7 @@ void Kernel::stopAll() {
     }
     for (auto& process : live) {
         // A process stopped from outside has no exit code of its own.
-        std::lock_guard<std::mutex> guard(mutex);
+        std::lock_guard<KernelLock> guard(mutex);
         if (!process->ended) {
             process->ended = true;
             process->exitCode = 0;
@@ -372,13 +403,13 @@ void Kernel::stopAll() {
     for (auto& process : live) {
         bool log = false;
         {
-            std::lock_guard<std::mutex> guard(mutex);
+            std::lock_guard<KernelLock> guard(mutex);
             log = processes_.erase(process->id) > 0;
         }
         if (log) device_.log().event("process-exit").number(process->id).number(int64_t(process->exitCode));
     }
     stopHostThreads();
-    std::lock_guard<std::mutex> guard(mutex);
+    std::lock_guard<KernelLock> guard(mutex);
     allThreads_.clear();
     threads_.clear();
     handleOwners_.clear();
@@ -391,7 +422,7 @@ void Kernel::stopAll() {
 
 HANDLE Kernel::addObject(std::shared_ptr<KernelObject> object) {
     uintptr_t handle = objects_.add(std::move(object));
-    std::lock_guard<std::mutex> guard(mutex);
+    std::lock_guard<KernelLock> guard(mutex);
     if (Process* process = currentProcess()) handleOwners_[handle] = process->id;
     return reinterpret_cast<HANDLE>(handle);
 }
@@ -401,13 +432,13 @@ std::shared_ptr<KernelObject> Kernel::object(HANDLE handle) { return objects_.fi
 bool Kernel::closeHandle(HANDLE handle) {
     std::shared_ptr<KernelObject> object = objects_.remove(reinterpret_cast<uintptr_t>(handle));
     if (!object) return false;
-    std::lock_guard<std::mutex> guard(mutex);
+    std::lock_guard<KernelLock> guard(mutex);
     handleOwners_.erase(reinterpret_cast<uintptr_t>(handle));
     return true;
 }
 
 std::shared_ptr<KernelObject> Kernel::namedObject(const std::u16string& name) {
-    std::lock_guard<std::mutex> guard(mutex);
+    std::lock_guard<KernelLock> guard(mutex);
     auto it = names_.find(name);
     if (it == names_.end()) return nullptr;
     auto object = it->second.lock();
@@ -416,7 +447,7 @@ std::shared_ptr<KernelObject> Kernel::namedObject(const std::u16string& name) {
 }
 
 void Kernel::nameObject(const std::u16string& name, const std::shared_ptr<KernelObject>& object) {
-    std::lock_guard<std::mutex> guard(mutex);
+    std::lock_guard<KernelLock> guard(mutex);
     names_[name] = object;
 }
 

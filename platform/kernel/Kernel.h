@@ -2,7 +2,8 @@
 // processes and threads, and the kernel objects that HANDLEs name.
 //
 // Lock order, for the whole platform, outermost first:
-//   1. The kernel lock (Kernel::mutex). It guards the scheduler, the processes and threads, and all
+//   1. The kernel lock (Kernel::mutex, a KernelLock: wakes asked for under it happen as it is let
+//      go). It guards the scheduler, the processes and threads, and all
 //      window state (the window system's queues on each thread, the window tree). Code that holds
 //      it never calls a window procedure, a program callback or another subsystem that locks
 //      (input, menus, clipboard, files, registry, drawing, the event log); helpers that need it
@@ -34,6 +35,7 @@
 #include "platform/base/Types.h"
 #include "platform/handles/HandleTable.h"
 #include "platform/kernel/Device.h"
+#include "platform/kernel/KernelLock.h"
 #include "platform/kernel/KernelObject.h"
 
 namespace platform {
@@ -60,7 +62,7 @@ class Thread : public KernelObject {
 public:
     DWORD id = 0;
     std::shared_ptr<Process> process;
-    std::condition_variable wakeup;
+    std::shared_ptr<Wakeup> wakeup = std::make_shared<Wakeup>();
     bool waiting = false;     // counted as not running
     bool terminating = false; // its process is ending: unwind at the next wait
     bool finished = false;
@@ -87,7 +89,7 @@ public:
     explicit Kernel(Device& device);
     ~Kernel();
 
-    std::mutex mutex;  // the kernel lock
+    KernelLock mutex;  // the kernel lock
 
     // --- The clock ---
     uint64_t now() const { return now_.load(); }  // milliseconds since boot; written under the lock
@@ -110,11 +112,11 @@ public:
     // --- Scheduling (lock held) ---
     // Waits until woken or until the deadline (device time) passes. Throws ThreadExit when the
     // thread's process is ending. Host threads (not device threads) must not call it.
-    void blockLocked(std::unique_lock<std::mutex>& lock, Thread& thread, std::optional<uint64_t> deadline = {});
+    void blockLocked(std::unique_lock<KernelLock>& lock, Thread& thread, std::optional<uint64_t> deadline = {});
     // Makes a waiting thread run again; harmless if it runs already.
     void wakeLocked(Thread& thread);
     // Waits for a kernel object to change (a thread ending, an event set, a mutex released).
-    void waitForObjectsLocked(std::unique_lock<std::mutex>& lock, Thread& thread, std::optional<uint64_t> deadline = {});
+    void waitForObjectsLocked(std::unique_lock<KernelLock>& lock, Thread& thread, std::optional<uint64_t> deadline = {});
     void wakeObjectWaitersLocked();
 
     // --- Threads and processes ---
@@ -154,7 +156,7 @@ private:
     // its body to a parked one instead of making a host thread of its own.
     struct HostWorker {
         std::thread host;
-        std::condition_variable wake;
+        Wakeup wake;
         std::function<void()> job;
         bool quit = false;
     };
@@ -170,11 +172,16 @@ private:
     std::atomic<uint64_t> now_{0};
     int running_ = 0;
     int heldAtRest_ = 0;  // atRest is running: woken threads wait until it ends
-    std::condition_variable idleChanged_;
+    // Host threads waiting for the device to come to rest, woken when it does.
+    std::vector<std::shared_ptr<Wakeup>> idleWaiters_;
+    void cameToRestLocked();
+    // False when `deadline` (host time) passed first.
+    bool waitForRestLocked(std::unique_lock<KernelLock>& lock,
+                           std::optional<std::chrono::steady_clock::time_point> deadline = {});
     std::map<Thread*, uint64_t> deadlines_;
     std::vector<Thread*> objectWaiters_;
     std::multimap<uint64_t, std::function<void()>> hardwareTimers_;
-    void runDueHardwareTimersLocked(std::unique_lock<std::mutex>& lock);  // waiting threads with a deadline
+    void runDueHardwareTimersLocked(std::unique_lock<KernelLock>& lock);  // waiting threads with a deadline
     DWORD nextId_ = 0x40;
     std::map<DWORD, std::shared_ptr<Process>> processes_;
     std::map<DWORD, std::shared_ptr<Thread>> threads_;

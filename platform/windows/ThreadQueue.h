@@ -4,7 +4,6 @@
 // kernel lock, except the counters only the thread itself touches.
 #pragma once
 
-#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -25,7 +24,7 @@ struct SentMessage {
     bool done = false;
     bool notify = false;  // SendNotifyMessage: nobody waits for the result
     Thread* sender = nullptr;  // null for host threads and notifications
-    std::condition_variable* hostWaiter = nullptr;
+    std::shared_ptr<Wakeup> hostWaiter;  // a host thread's, when one sent it
 };
 
 struct TimerEntry {

@@ -14,6 +14,7 @@
 
 #include "platform/base/Types.h"
 #include "platform/handles/HandleTable.h"
+#include "platform/kernel/KernelLock.h"
 #include "platform/windows/Window.h"
 #include "platform/windows/WindowApi.h"
 
@@ -131,13 +132,13 @@ public:
 private:
     // The window behind a handle, also while it is being destroyed; null for a stale handle.
     std::shared_ptr<Window> lookup(HWND handle) const;
-    void processInboundLocked(std::unique_lock<std::mutex>& lock, Thread& self);
+    void processInboundLocked(std::unique_lock<KernelLock>& lock, Thread& self);
     void completeLocked(SentMessage& sent);
     void unlinkLocked(Window& window);
     void announceGone(const std::vector<std::shared_ptr<Window>>& windows);
     void destroyTree(const std::shared_ptr<Window>& window, std::vector<std::shared_ptr<Window>>& order);
     HWND nextToActivateLocked(HWND leaving);
-    void activateLocked(std::unique_lock<std::mutex>& lock, HWND handle, bool makeForeground,
+    void activateLocked(std::unique_lock<KernelLock>& lock, HWND handle, bool makeForeground,
                         ActivationNotices& notices);
     void deliverActivation(ActivationNotices& notices);
     void logShow(const Window& window, int command);

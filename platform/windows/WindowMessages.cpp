@@ -40,7 +40,7 @@ void ThreadQueue::threadFinishedLocked(Kernel& kernel) {
     for (auto& sent : inbound) {
         sent->done = true;
         if (sent->sender) kernel.wakeLocked(*sent->sender);
-        if (sent->hostWaiter) sent->hostWaiter->notify_all();
+        if (sent->hostWaiter) kernel.mutex.signalOnUnlock(sent->hostWaiter);
     }
     inbound.clear();
 }
@@ -48,10 +48,10 @@ void ThreadQueue::threadFinishedLocked(Kernel& kernel) {
 void WindowManager::completeLocked(SentMessage& sent) {
     sent.done = true;
     if (sent.sender) kernel_.wakeLocked(*sent.sender);
-    if (sent.hostWaiter) sent.hostWaiter->notify_all();
+    if (sent.hostWaiter) kernel_.mutex.signalOnUnlock(sent.hostWaiter);
 }
 
-void WindowManager::processInboundLocked(std::unique_lock<std::mutex>& lock, Thread& self) {
+void WindowManager::processInboundLocked(std::unique_lock<KernelLock>& lock, Thread& self) {
     ThreadQueue& queue = queueOf(self);
     while (!queue.inbound.empty()) {
         std::shared_ptr<SentMessage> sent = queue.inbound.front();
@@ -102,9 +102,8 @@ LRESULT WindowManager::send(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
     sent->wParam = wParam;
     sent->lParam = lParam;
     sent->sender = self;
-    std::condition_variable hostWaiter;
-    if (!self) sent->hostWaiter = &hostWaiter;
-    std::unique_lock<std::mutex> lock(kernel_.mutex);
+    if (!self) sent->hostWaiter = hostThreadWakeup();
+    std::unique_lock<KernelLock> lock(kernel_.mutex);
     Thread* target = window->thread;
     if (window->destroyed || target->finished) return 0;
     queueOf(*target).inbound.push_back(sent);
@@ -120,7 +119,11 @@ LRESULT WindowManager::send(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
             kernel_.blockLocked(lock, *self);
         }
     } else {
-        hostWaiter.wait(lock, [&] { return sent->done; });
+        while (!sent->done) {
+            lock.unlock();
+            sent->hostWaiter->wait();
+            lock.lock();
+        }
     }
     return sent->result;
 }
@@ -141,7 +144,7 @@ bool WindowManager::sendNotify(HWND handle, UINT message, WPARAM wParam, LPARAM 
     sent->wParam = wParam;
     sent->lParam = lParam;
     sent->notify = true;
-    std::lock_guard<std::mutex> guard(kernel_.mutex);
+    std::lock_guard<KernelLock> guard(kernel_.mutex);
     if (window->destroyed || window->thread->finished) return false;
     queueOf(*window->thread).inbound.push_back(sent);
     kernel_.wakeLocked(*window->thread);
@@ -149,7 +152,7 @@ bool WindowManager::sendNotify(HWND handle, UINT message, WPARAM wParam, LPARAM 
 }
 
 bool WindowManager::postToThread(Thread& thread, const MSG& message, bool front) {
-    std::lock_guard<std::mutex> guard(kernel_.mutex);
+    std::lock_guard<KernelLock> guard(kernel_.mutex);
     if (thread.finished) return false;
     if (front) queueOf(thread).posted.push_front(message);
     else queueOf(thread).posted.push_back(message);
@@ -192,7 +195,7 @@ WindowManager::Got WindowManager::getMessage(MSG* message, HWND filter, UINT fir
         return m.message >= first && m.message <= last;
     };
     ThreadQueue& queue = queueOf(*self);
-    std::unique_lock<std::mutex> lock(kernel_.mutex);
+    std::unique_lock<KernelLock> lock(kernel_.mutex);
     for (;;) {
         processInboundLocked(lock, *self);
         for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
@@ -254,7 +257,7 @@ void WindowManager::placeKeypadContextMenu(MSG& message) {
 
 UINT WindowManager::registerMessage(LPCWSTR name) {
     if (!name || !*name) return 0;
-    std::lock_guard<std::mutex> guard(kernel_.mutex);
+    std::lock_guard<KernelLock> guard(kernel_.mutex);
     for (size_t i = 0; i < registeredMessages_.size(); ++i) {
         if (equalsNoCase(registeredMessages_[i], name)) return UINT(0xC000 + i);
     }

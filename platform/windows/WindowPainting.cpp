@@ -15,7 +15,7 @@ void WindowManager::invalidate(HWND handle, const RECT* rect, bool erase) {
     std::shared_ptr<Window> window = find(handle);
     if (!window) return;
     {
-        std::lock_guard<std::mutex> guard(kernel_.mutex);
+        std::lock_guard<KernelLock> guard(kernel_.mutex);
         RECT client = clientRectLocked(*window);
         RECT area = rect ? *rect : client;
         if (window->needsPaint) {
@@ -50,7 +50,7 @@ void WindowManager::validate(HWND handle) {
     std::shared_ptr<Window> window = find(handle);
     if (!window) return;
     {
-        std::lock_guard<std::mutex> guard(kernel_.mutex);
+        std::lock_guard<KernelLock> guard(kernel_.mutex);
         window->needsPaint = false;
         window->needsErase = false;
         window->invalid = RECT{};
@@ -80,7 +80,7 @@ HDC WindowManager::windowContext(HWND handle, bool forPaint, RECT* update, bool*
     int frameWidth = 0;
     RECT frameClip{-0x10000, -0x10000, 0x10000, 0x10000};
     {
-        std::lock_guard<std::mutex> guard(kernel_.mutex);
+        std::lock_guard<KernelLock> guard(kernel_.mutex);
         std::shared_ptr<Window> top = window;
         while (top && !top->isTopLevel()) top = lookup(top->parent);
         if (!top) return nullptr;
@@ -157,7 +157,7 @@ HDC WindowManager::windowContext(HWND handle, bool forPaint, RECT* update, bool*
 
 std::vector<std::pair<RECT, std::shared_ptr<Surface>>> WindowManager::visibleSurfaces() {
     std::vector<std::pair<RECT, std::shared_ptr<Surface>>> out;
-    std::lock_guard<std::mutex> guard(kernel_.mutex);
+    std::lock_guard<KernelLock> guard(kernel_.mutex);
     for (auto it = topLevel_.rbegin(); it != topLevel_.rend(); ++it) {
         auto window = lookup(*it);
         if (!window || window->destroyed || !window->visible || window->minimized || !window->surface) continue;

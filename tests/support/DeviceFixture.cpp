@@ -128,7 +128,7 @@ std::u16string DeviceFixture::windowTitle(HWND window) {
     // would wait for a program that may be in the middle of a pause of device time.
     auto found = device().windows().find(window);
     if (!found) return u"";
-    std::lock_guard<std::mutex> guard(device().kernel().mutex);
+    std::lock_guard<platform::KernelLock> guard(device().kernel().mutex);
     return found->text;
 }
 
