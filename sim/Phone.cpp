@@ -42,6 +42,9 @@ bool Phone::boot(std::string* error) {
         device_.reset();
         return false;
     }
+    // The thread that boots the phone is the one that drives it (the desk's, the scenario
+    // runner's, a benchmark's).
+    device_->keepHostThreadOnCore();
     return true;
 }
 

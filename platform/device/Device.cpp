@@ -100,6 +100,7 @@ bool Device::boot(std::string* error) {
     if (config_.realTimeClock) {
         stopTicker_.store(false);
         ticker_ = std::thread([this] {
+            kernel_->keepHostThreadOnCore();  // the phone's clock is part of it
             auto start = std::chrono::steady_clock::now();
             while (!stopTicker_.load()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -165,6 +166,10 @@ void Device::advance(uint32_t milliseconds) {
 uint64_t Device::uptime() const { return kernel_ ? kernel_->now() : 0; }
 
 DWORD Device::tickCount() const { return DWORD(config_.startTick + uptime()); }
+
+void Device::keepHostThreadOnCore() {
+    if (running_) kernel_->keepHostThreadOnCore();
+}
 
 void Device::waitIdle() {
     if (running_) kernel_->waitIdle();

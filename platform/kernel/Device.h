@@ -97,6 +97,10 @@ public:
     DWORD tickCount() const;   // GetTickCount: startTick + uptime, 32 bits, wraps
     // Waits until every device thread waits (for a message, a sleep, a reply, an object).
     void waitIdle();
+    // The phone has one processor: its threads run on one host core. A host thread that drives
+    // the device (presses its keys, waits for it, reads its screen) joins them with this, so a
+    // hand-off between it and the device is a switch on one core rather than the wake of another.
+    void keepHostThreadOnCore();
 
     // Input as the phone's hardware gives it: a key goes down or up (virtual-key code), or the
     // characters of a text reach the focused window.

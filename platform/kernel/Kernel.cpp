@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Errors.h"
+#include "platform/kernel/HostCore.h"
 #include "platform/text/Utf.h"
 #include "platform/text/WideText.h"
 
@@ -17,7 +18,9 @@ HINSTANCE instanceFor(DWORD processId) {
 }
 }  // namespace
 
-Kernel::Kernel(Device& device) : device_(device) {}
+Kernel::Kernel(Device& device) : device_(device), hostCore_(currentHostCore()) {}
+
+void Kernel::keepHostThreadOnCore() { keepHostThreadOn(hostCore_); }
 
 Kernel::~Kernel() { stopAll(); }
 
@@ -215,6 +218,7 @@ void Kernel::runOnHostThread(std::function<void()> job) {
 }
 
 void Kernel::workerLoop(HostWorker& worker) {
+    keepHostThreadOnCore();
     std::unique_lock<std::mutex> lock(poolMutex_);
     for (;;) {
         while (!worker.job && !worker.quit) {

@@ -119,6 +119,13 @@ public:
     void waitForObjectsLocked(std::unique_lock<KernelLock>& lock, Thread& thread, std::optional<uint64_t> deadline = {});
     void wakeObjectWaitersLocked();
 
+    // --- The processor ---
+    // The host core the device's threads run on, chosen as the kernel starts (the core its host
+    // thread ran on then); -1 when the host does not say.
+    int hostCore() const { return hostCore_; }
+    // The calling host thread runs on that core from now on (see platform/kernel/HostCore.h).
+    void keepHostThreadOnCore();
+
     // --- Threads and processes ---
     static Thread* currentThread();  // null on host threads
     Process* currentProcess();
@@ -169,6 +176,7 @@ private:
     std::optional<uint64_t> earliestDeadlineLocked(uint64_t limit);
 
     Device& device_;
+    const int hostCore_;
     std::atomic<uint64_t> now_{0};
     int running_ = 0;
     int heldAtRest_ = 0;  // atRest is running: woken threads wait until it ends

@@ -2,10 +2,14 @@
 // thread must still start as a new thread does, whatever ran on its host thread before.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <set>
 #include <thread>
 #include <vector>
 
+#include "platform/kernel/Kernel.h"
 #include "tests/kernel/DeviceProgram.h"
 
 using testing_support::BareDevice;
@@ -69,4 +73,45 @@ TEST(HostThreads, ThreadsRunningTogetherHaveHostThreadsOfTheirOwn) {
     EXPECT_EQ(workerResult, 5u);
     EXPECT_NE(workerHost, std::thread::id());
     EXPECT_NE(workerHost, mainHost);
+}
+
+// The phone has one processor: every device thread, whichever host thread carries it, runs on the
+// host core the device chose as it started, and so does a host thread that joins them.
+TEST(HostThreads, TheDevicesThreadsShareOneHostCore) {
+    BareDevice phone;
+    ASSERT_TRUE(phone.booted());
+    platform::Device& device = phone.device();
+    int core = device.kernel().hostCore();
+    if (core < 0) GTEST_SKIP() << "the host does not say which core a thread runs on";
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    if (CPU_COUNT(&allowed) < 2) GTEST_SKIP() << "this process may use one core only";
+    std::vector<int> cores;
+    for (int run = 0; run < 3; ++run) {
+        phone.run([&cores] {
+            HANDLE worker = CreateThread(
+                nullptr, 0,
+                [](LPVOID parameter) -> DWORD {
+                    static_cast<std::vector<int>*>(parameter)->push_back(sched_getcpu());
+                    return 0;
+                },
+                &cores, 0, nullptr);
+            if (!worker) return 1;
+            WaitForSingleObject(worker, INFINITE);
+            CloseHandle(worker);
+            cores.push_back(sched_getcpu());
+            return 0;
+        });
+    }
+    EXPECT_EQ(cores, std::vector<int>(6, core));
+    // A host thread joins them when asked, and only then.
+    std::thread host([&] {
+        cpu_set_t before;
+        CPU_ZERO(&before);
+        pthread_getaffinity_np(pthread_self(), sizeof before, &before);
+        EXPECT_GT(CPU_COUNT(&before), 1);
+        device.keepHostThreadOnCore();
+        EXPECT_EQ(sched_getcpu(), core);
+    });
+    host.join();
 }
