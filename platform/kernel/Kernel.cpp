@@ -265,6 +265,15 @@ void Kernel::stopHostThreads() {
 
 void Kernel::runThread(std::shared_ptr<Thread> thread, std::function<DWORD()> body) {
     currentDeviceThread = thread.get();
+    {
+        // A thread started (from a host thread) while the device is held at rest starts after.
+        std::unique_lock<KernelLock> lock(mutex);
+        while (heldAtRest_ > 0) {
+            lock.unlock();
+            thread->wakeup->wait();
+            lock.lock();
+        }
+    }
     DWORD code = 0;
     bool unwound = false;
     try {

@@ -5,6 +5,8 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <atomic>
+#include <chrono>
 #include <set>
 #include <thread>
 #include <vector>
@@ -114,4 +116,30 @@ TEST(HostThreads, TheDevicesThreadsShareOneHostCore) {
         EXPECT_EQ(sched_getcpu(), core);
     });
     host.join();
+}
+
+// While the device is held at rest (its screen being read), a process started from a host thread
+// does not run yet: it starts once the hold ends.
+TEST(HostThreads, AThreadStartedWhileTheDeviceIsHeldAtRestWaitsForTheHoldToEnd) {
+    BareDevice phone;
+    ASSERT_TRUE(phone.booted());
+    platform::Device& device = phone.device();
+    static std::atomic<bool> ran;
+    ran = false;
+    device.install(platform::Executable{u"\\Windows\\late.exe", [](HINSTANCE, HINSTANCE, LPWSTR, int) {
+                                            ran = true;
+                                            return 0;
+                                        }});
+    bool ranDuringHold = true;
+    bool held = device.kernel().atRest(
+        [&] {
+            device.startProcess(u"\\Windows\\late.exe", u"");
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            ranDuringHold = ran.load();
+        },
+        std::chrono::milliseconds(2000));
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(ranDuringHold);
+    device.waitIdle();
+    EXPECT_TRUE(ran.load());
 }
