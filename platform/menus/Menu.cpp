@@ -38,9 +38,9 @@ bool MenuRegistry::destroy(HMENU handle) {
         attached.clear();
         {
             std::lock_guard<std::mutex> guard(mutex);
-            for (const MenuEntry& entry : next->entries)
+            for (const MenuEntry& entry : next->entries())
                 if (entry.subMenu) attached.push_back(entry.subMenu);
-            next->entries.clear();
+            next->change().clear();
         }
         // A sub-menu destroyed before (or attached twice, or in a cycle) is simply stale by now.
         for (HMENU sub : attached)
@@ -52,20 +52,29 @@ bool MenuRegistry::destroy(HMENU handle) {
 
 bool MenuRegistry::exists(HMENU handle) { return table_.find(reinterpret_cast<uintptr_t>(handle)) != nullptr; }
 
-std::optional<std::vector<MenuEntry>> MenuRegistry::entries(HMENU handle) {
+std::optional<MenuShowing> MenuRegistry::showing(HMENU handle) {
     std::lock_guard<std::mutex> guard(mutex);
     std::shared_ptr<Menu> menu = findLocked(handle);
     if (!menu) return std::nullopt;
-    return menu->entries;
+    if (!menu->shown_.entries) menu->shown_.entries = std::make_shared<const std::vector<MenuEntry>>(menu->entries_);
+    return menu->shown_;
+}
+
+void MenuRegistry::rememberLayout(HMENU handle, const std::shared_ptr<const std::vector<MenuEntry>>& entries,
+                                  std::shared_ptr<const MenuLayout> layout) {
+    std::lock_guard<std::mutex> guard(mutex);
+    std::shared_ptr<Menu> menu = findLocked(handle);
+    if (menu && menu->shown_.entries == entries) menu->shown_.layout = std::move(layout);
 }
 
 void MenuRegistry::rememberSizes(HMENU handle, const std::vector<MenuEntry>& measured) {
     std::lock_guard<std::mutex> guard(mutex);
     std::shared_ptr<Menu> menu = findLocked(handle);
     if (!menu) return;
-    size_t count = std::min(measured.size(), menu->entries.size());
+    std::vector<MenuEntry>& entries = menu->change();
+    size_t count = std::min(measured.size(), entries.size());
     for (size_t i = 0; i < count; ++i) {
-        MenuEntry& entry = menu->entries[i];
+        MenuEntry& entry = entries[i];
         if (entry.revision == measured[i].revision) entry.measured = measured[i].measured;
     }
 }
@@ -78,7 +87,7 @@ std::optional<MenuRegistry::Place> MenuRegistry::locateLocked(HMENU handle, UINT
     std::shared_ptr<Menu> menu = findLocked(handle);
     if (!menu) return std::nullopt;
     if (byPosition) {
-        if (item >= menu->entries.size()) return std::nullopt;
+        if (item >= menu->entries().size()) return std::nullopt;
         return Place{menu, item};
     }
     return byCommandLocked(menu, item, 0);
@@ -87,12 +96,13 @@ std::optional<MenuRegistry::Place> MenuRegistry::locateLocked(HMENU handle, UINT
 std::optional<MenuRegistry::Place> MenuRegistry::byCommandLocked(const std::shared_ptr<Menu>& menu, UINT id,
                                                                  int depth) {
     if (depth > kMaxSearchDepth) return std::nullopt;
-    for (size_t i = 0; i < menu->entries.size(); ++i) {
-        const MenuEntry& entry = menu->entries[i];
+    const std::vector<MenuEntry>& entries = menu->entries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const MenuEntry& entry = entries[i];
         if (!entry.subMenu && !entry.separator() && entry.id == id) return Place{menu, i};
     }
-    for (size_t i = 0; i < menu->entries.size(); ++i) {
-        const MenuEntry& entry = menu->entries[i];
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const MenuEntry& entry = entries[i];
         if (!entry.subMenu) continue;
         if (entry.id == id && id != 0) return Place{menu, i};
         if (auto sub = findLocked(entry.subMenu)) {

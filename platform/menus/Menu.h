@@ -40,9 +40,37 @@ struct MenuEntry {
     bool grayed() const;
 };
 
+// The rows of a menu as a popup lays them out: each row's place in the popup's picture, the
+// popup's width and height.
+struct MenuLayout {
+    std::vector<RECT> rows;
+    int width = 0;
+    int height = 0;
+};
+
+// A menu as a popup shows it: its entries as they were when it opened and, once a showing has
+// measured every row, their layout. One copy, shared by every showing while the menu is unchanged,
+// so opening a long menu again copies and measures nothing.
+struct MenuShowing {
+    std::shared_ptr<const std::vector<MenuEntry>> entries;
+    std::shared_ptr<const MenuLayout> layout;  // null until a showing worked it out
+};
+
 struct Menu {
     bool popup = true;  // CreatePopupMenu; false for CreateMenu
-    std::vector<MenuEntry> entries;
+
+    // Both under the registry's mutex.
+    const std::vector<MenuEntry>& entries() const { return entries_; }
+    // The entries to change: the next showing sees the change.
+    std::vector<MenuEntry>& change() {
+        shown_ = MenuShowing{};
+        return entries_;
+    }
+
+private:
+    friend class MenuRegistry;
+    std::vector<MenuEntry> entries_;
+    MenuShowing shown_;  // what showings share, while nothing changed since
 };
 
 class MenuRegistry {
@@ -56,15 +84,19 @@ public:
     bool destroy(HMENU menu);
     bool exists(HMENU menu);
 
-    // A copy of the menu's entries; nothing for a stale handle.
-    std::optional<std::vector<MenuEntry>> entries(HMENU menu);
+    // The menu as a popup shows it; nothing for a stale handle.
+    std::optional<MenuShowing> showing(HMENU menu);
+    // Keeps the layout a showing worked out for `entries`, if the menu still has those entries.
+    void rememberLayout(HMENU menu, const std::shared_ptr<const std::vector<MenuEntry>>& entries,
+                        std::shared_ptr<const MenuLayout> layout);
 
     // Where an entry lives: its menu and index. By command the sub-menus are searched too, as
     // on the phone.
     struct Place {
         std::shared_ptr<Menu> menu;
         size_t index = 0;
-        MenuEntry& entry() const { return menu->entries[index]; }
+        const MenuEntry& entry() const { return menu->entries()[index]; }
+        MenuEntry& change() const { return menu->change()[index]; }  // see Menu::change
     };
     // Both need `mutex` held by the caller.
     std::shared_ptr<Menu> findLocked(HMENU menu);

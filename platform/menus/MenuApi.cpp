@@ -55,17 +55,19 @@ bool insertEntry(HMENU menu, UINT position, bool append, UINT flags, UINT_PTR id
     if (!target) return fail(ERROR_INVALID_MENU_HANDLE);
     entry.revision = registry.nextRevision++;
     if (append) {
-        target->entries.push_back(std::move(entry));
+        target->change().push_back(std::move(entry));
         return true;
     }
     if (flags & MF_BYPOSITION) {
-        size_t at = std::min<size_t>(position, target->entries.size());  // past the end appends
-        target->entries.insert(target->entries.begin() + at, std::move(entry));
+        std::vector<MenuEntry>& entries = target->change();
+        size_t at = std::min<size_t>(position, entries.size());  // past the end appends
+        entries.insert(entries.begin() + at, std::move(entry));
         return true;
     }
     auto place = registry.locateLocked(menu, position, false);
     if (!place) return fail(ERROR_INVALID_PARAMETER);
-    place->menu->entries.insert(place->menu->entries.begin() + place->index, std::move(entry));
+    std::vector<MenuEntry>& entries = place->menu->change();
+    entries.insert(entries.begin() + place->index, std::move(entry));
     return true;
 }
 
@@ -77,7 +79,8 @@ bool takeEntry(HMENU menu, UINT position, UINT flags, HMENU* subMenu) {
     auto place = registry.locateLocked(menu, position, (flags & MF_BYPOSITION) != 0);
     if (!place) return fail(ERROR_INVALID_PARAMETER);
     *subMenu = place->entry().subMenu;
-    place->menu->entries.erase(place->menu->entries.begin() + place->index);
+    std::vector<MenuEntry>& entries = place->menu->change();
+    entries.erase(entries.begin() + place->index);
     return true;
 }
 
@@ -93,7 +96,7 @@ DWORD replaceStateBits(HMENU menu, UINT item, UINT flags, UINT bits) {
         SetLastError(registry.findLocked(menu) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_MENU_HANDLE);
         return DWORD(-1);
     }
-    MenuEntry& entry = place->entry();
+    MenuEntry& entry = place->change();
     DWORD previous = entry.state & bits;
     entry.state = (entry.state & ~bits) | (flags & bits);
     return previous;
@@ -173,7 +176,7 @@ BOOL SetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOW i
     if (!registry.findLocked(menu)) return fail(ERROR_INVALID_MENU_HANDLE);
     auto place = registry.locateLocked(menu, item, byPosition != FALSE);
     if (!place) return fail(ERROR_INVALID_PARAMETER);
-    MenuEntry& entry = place->entry();
+    MenuEntry& entry = place->change();
     // Whatever changed, the owner is asked for the row's size again the next time it shows.
     entry.revision = registry.nextRevision++;
     entry.measured = SIZE{-1, -1};
@@ -211,7 +214,7 @@ int GetMenuItemCount(HMENU menu) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return -1;
     }
-    return int(found->entries.size());
+    return int(found->entries().size());
 }
 
 UINT GetMenuItemID(HMENU menu, int position) {
