@@ -42,9 +42,7 @@ bool Phone::boot(std::string* error) {
         device_.reset();
         return false;
     }
-    // The thread that boots the phone is the one that drives it (the desk's, the scenario
-    // runner's, a benchmark's).
-    device_->keepHostThreadOnCore();
+    if (options_.bootThreadJoinsPhone) device_->keepHostThreadOnCore();
     return true;
 }
 

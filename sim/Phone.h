@@ -15,6 +15,11 @@ struct PhoneOptions {
     bool fresh = false;  // --new: wipe DIR first
     bool demo = false;   // a new device also gets the demo menus and settings (the desk window)
     platform::DeviceConfig device;  // screen, density, version, start tick, clock
+    // The thread that boots the phone drives it (presses keys and waits for the phone to come to
+    // rest): it joins the phone's threads on their core (platform::Device::keepHostThreadOnCore).
+    // The desk's thread waits for its window's events instead and does its own drawing, so it
+    // stays where the host puts it.
+    bool bootThreadJoinsPhone = true;
 };
 
 class Phone {

@@ -207,6 +207,7 @@ void Desk::beep() {
 bool Desk::startPhone(std::string* error) {
     PhoneOptions options = options_.phone;
     options.device.realTimeClock = true;
+    options.bootThreadJoinsPhone = false;
     phone_ = std::make_unique<Phone>(options);
     if (!phone_->boot(error)) return false;
     phone_->device().windows().setScreenChangedListener([] {
