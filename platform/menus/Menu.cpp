@@ -52,19 +52,42 @@ bool MenuRegistry::destroy(HMENU handle) {
 
 bool MenuRegistry::exists(HMENU handle) { return table_.find(reinterpret_cast<uintptr_t>(handle)) != nullptr; }
 
-std::optional<MenuShowing> MenuRegistry::showing(HMENU handle) {
-    std::lock_guard<std::mutex> guard(mutex);
-    std::shared_ptr<Menu> menu = findLocked(handle);
-    if (!menu) return std::nullopt;
-    if (!menu->shown_.entries) menu->shown_.entries = std::make_shared<const std::vector<MenuEntry>>(menu->entries_);
-    return menu->shown_;
+std::vector<MenuEntry>& Menu::change() {
+    ++version_;
+    layout_.reset();
+    // Held by a showing (every hold is taken and dropped under the registry's mutex, as this runs).
+    if (entries_.use_count() > 1) entries_ = std::make_shared<std::vector<MenuEntry>>(*entries_);
+    return *entries_;
 }
 
-void MenuRegistry::rememberLayout(HMENU handle, const std::shared_ptr<const std::vector<MenuEntry>>& entries,
-                                  std::shared_ptr<const MenuLayout> layout) {
+ShownMenu MenuRegistry::showing(HMENU handle) {
     std::lock_guard<std::mutex> guard(mutex);
     std::shared_ptr<Menu> menu = findLocked(handle);
-    if (menu && menu->shown_.entries == entries) menu->shown_.layout = std::move(layout);
+    if (!menu) return ShownMenu();
+    return ShownMenu(*this, MenuShowing{menu->entries_, menu->layout_, menu->version_});
+}
+
+void MenuRegistry::rememberLayout(HMENU handle, uint64_t version, std::shared_ptr<const MenuLayout> layout) {
+    std::lock_guard<std::mutex> guard(mutex);
+    std::shared_ptr<Menu> menu = findLocked(handle);
+    if (menu && menu->version_ == version) menu->layout_ = std::move(layout);
+}
+
+ShownMenu& ShownMenu::operator=(ShownMenu&& other) noexcept {
+    if (this != &other) {
+        letGo();
+        registry_ = other.registry_;
+        showing_ = std::move(other.showing_);
+        other.registry_ = nullptr;
+    }
+    return *this;
+}
+
+void ShownMenu::letGo() {
+    if (!registry_) return;
+    std::lock_guard<std::mutex> guard(registry_->mutex);
+    showing_ = MenuShowing{};
+    registry_ = nullptr;
 }
 
 void MenuRegistry::rememberSizes(HMENU handle, const std::vector<MenuEntry>& measured) {

@@ -49,28 +49,29 @@ struct MenuLayout {
 };
 
 // A menu as a popup shows it: its entries as they were when it opened and, once a showing has
-// measured every row, their layout. One copy, shared by every showing while the menu is unchanged,
-// so opening a long menu again copies and measures nothing.
+// measured every row, their layout. Shared with the menu, not copied: a change made while a
+// showing holds them goes to a copy of the menu's own (see Menu::change), so opening a long menu
+// copies and measures nothing, and a menu not being shown keeps one list of entries.
 struct MenuShowing {
     std::shared_ptr<const std::vector<MenuEntry>> entries;
     std::shared_ptr<const MenuLayout> layout;  // null until a showing worked it out
+    uint64_t version = 0;                      // the menu's, as the entries were taken
 };
 
 struct Menu {
     bool popup = true;  // CreatePopupMenu; false for CreateMenu
 
     // Both under the registry's mutex.
-    const std::vector<MenuEntry>& entries() const { return entries_; }
-    // The entries to change: the next showing sees the change.
-    std::vector<MenuEntry>& change() {
-        shown_ = MenuShowing{};
-        return entries_;
-    }
+    const std::vector<MenuEntry>& entries() const { return *entries_; }
+    // The entries to change. A showing that holds them keeps them as they were; the next one sees
+    // the change.
+    std::vector<MenuEntry>& change();
 
 private:
     friend class MenuRegistry;
-    std::vector<MenuEntry> entries_;
-    MenuShowing shown_;  // what showings share, while nothing changed since
+    std::shared_ptr<std::vector<MenuEntry>> entries_ = std::make_shared<std::vector<MenuEntry>>();
+    uint64_t version_ = 0;  // counts the changes
+    std::shared_ptr<const MenuLayout> layout_;  // for the entries of this version
 };
 
 class MenuRegistry {
@@ -84,11 +85,10 @@ public:
     bool destroy(HMENU menu);
     bool exists(HMENU menu);
 
-    // The menu as a popup shows it; nothing for a stale handle.
-    std::optional<MenuShowing> showing(HMENU menu);
-    // Keeps the layout a showing worked out for `entries`, if the menu still has those entries.
-    void rememberLayout(HMENU menu, const std::shared_ptr<const std::vector<MenuEntry>>& entries,
-                        std::shared_ptr<const MenuLayout> layout);
+    // The menu as a popup shows it, held until the ShownMenu goes; empty for a stale handle.
+    class ShownMenu showing(HMENU menu);
+    // Keeps the layout a showing worked out, if the menu has not changed since it was taken.
+    void rememberLayout(HMENU menu, uint64_t version, std::shared_ptr<const MenuLayout> layout);
 
     // Where an entry lives: its menu and index. By command the sub-menus are searched too, as
     // on the phone.
@@ -126,6 +126,31 @@ public:
 private:
     std::optional<Place> byCommandLocked(const std::shared_ptr<Menu>& menu, UINT id, int depth);
     HandleTable<Menu> table_{0x4D};
+};
+
+// A showing's hold on a menu's entries. It is let go of under the registry's mutex, so a change
+// made after sees the entries as no longer shown and never writes to entries a showing still reads.
+class ShownMenu {
+public:
+    ShownMenu() = default;
+    ShownMenu(MenuRegistry& registry, MenuShowing showing) : registry_(&registry), showing_(std::move(showing)) {}
+    ShownMenu(ShownMenu&& other) noexcept : registry_(other.registry_), showing_(std::move(other.showing_)) {
+        other.registry_ = nullptr;
+    }
+    ShownMenu& operator=(ShownMenu&& other) noexcept;
+    ShownMenu(const ShownMenu&) = delete;
+    ShownMenu& operator=(const ShownMenu&) = delete;
+    ~ShownMenu() { letGo(); }
+
+    explicit operator bool() const { return showing_.entries != nullptr; }
+    const std::vector<MenuEntry>& entries() const { return *showing_.entries; }
+    const MenuLayout* layout() const { return showing_.layout.get(); }
+    uint64_t version() const { return showing_.version; }
+
+private:
+    void letGo();
+    MenuRegistry* registry_ = nullptr;
+    MenuShowing showing_;
 };
 
 // The running device's menus, or the detached registry when no device runs.

@@ -126,12 +126,12 @@ bool Session::ours(HWND window) const {
 
 bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, const RECT* besides) {
     SendMessageW(owner_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), initParam);
-    std::optional<MenuShowing> showing = menus().showing(menu);
-    if (!showing || showing->entries->empty() || !IsWindow(owner_)) return false;
+    ShownMenu showing = menus().showing(menu);
+    if (!showing || showing.entries().empty() || !IsWindow(owner_)) return false;
 
     auto level = std::make_unique<Level>();
     level->menu = menu;
-    level->entries = *showing->entries;
+    level->entries = showing.entries();
     for (const MenuEntry& entry : level->entries) level->ownerDrawn = level->ownerDrawn || entry.ownerDrawn();
 
     // Rows, measured: owner-drawn rows by the owner, the first time they show and again only

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/menus/Menu.h"
 #include "resources/resource.h"
 #include "tests/support/NestingDepth.h"
 #include "tests/menus/MenuProgram.h"
@@ -238,4 +239,50 @@ TEST(MenuObjects, LoadMenuBuildsTheProgramsMenus) {
     EXPECT_EQ(batchList, (std::vector<std::u16string>{u"新建批命令", u"复制批命令", u"编辑批命令", u"重命名", u"", u"删除"}));
     EXPECT_EQ(batchListIds, (std::vector<UINT>{40333, 40335, 40338, 40369, 0, 40334}));
     EXPECT_TRUE(missing);
+}
+
+// What a popup shows of a menu is the menu's own entries, shared: a change made while a showing
+// holds them leaves the showing as it was and reaches the next one; a layout is kept only for
+// the entries it was worked out for.
+TEST(MenuObjects, AShowingKeepsTheEntriesItTookAndALayoutLastsUntilAChange) {
+    using platform::MenuLayout;
+    using platform::ShownMenu;
+    HMENU menu = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenuW(menu, MF_STRING, 1, u"one"));
+    ASSERT_TRUE(AppendMenuW(menu, MF_STRING, 2, u"two"));
+    auto& registry = platform::menus();
+    {
+        ShownMenu held = registry.showing(menu);
+        ASSERT_TRUE(held);
+        const platform::MenuEntry* first = &held.entries()[0];
+        ShownMenu again = registry.showing(menu);
+        EXPECT_EQ(&again.entries()[0], first);  // shared, not copied
+        registry.rememberLayout(menu, held.version(), std::make_shared<MenuLayout>(MenuLayout{{}, 50, 40}));
+
+        MENUITEMINFOW info{};
+        info.cbSize = MENUITEMINFO_PHONE_SIZE;
+        info.fMask = MIIM_STRING;
+        info.dwTypeData = const_cast<WCHAR*>(u"uno");
+        ASSERT_TRUE(SetMenuItemInfoW(menu, 0, TRUE, &info));
+        ASSERT_TRUE(DeleteMenu(menu, 1, MF_BYPOSITION));
+        EXPECT_EQ(held.entries().size(), 2u);
+        EXPECT_EQ(held.entries()[0].text, u"one");
+        ShownMenu changed = registry.showing(menu);
+        ASSERT_EQ(changed.entries().size(), 1u);
+        EXPECT_EQ(changed.entries()[0].text, u"uno");
+        EXPECT_EQ(changed.layout(), nullptr);  // the layout was for the entries before the change
+        // A layout worked out by a showing of the older entries is not kept for the newer.
+        registry.rememberLayout(menu, held.version(), std::make_shared<MenuLayout>(MenuLayout{{}, 50, 40}));
+        EXPECT_EQ(registry.showing(menu).layout(), nullptr);
+        registry.rememberLayout(menu, changed.version(), std::make_shared<MenuLayout>(MenuLayout{{}, 60, 20}));
+        ShownMenu laidOut = registry.showing(menu);
+        ASSERT_NE(laidOut.layout(), nullptr);
+        EXPECT_EQ(laidOut.layout()->width, 60);
+    }
+    // Nothing holds them now: a change is made to the menu's entries in place, and shows.
+    ASSERT_TRUE(AppendMenuW(menu, MF_STRING, 3, u"three"));
+    EXPECT_EQ(textOf(menu, 1), u"three");
+    EXPECT_EQ(registry.showing(menu).entries().size(), 2u);
+    EXPECT_FALSE(registry.showing(reinterpret_cast<HMENU>(uintptr_t(0x4D000999))));
+    DestroyMenu(menu);
 }
