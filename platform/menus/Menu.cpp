@@ -55,6 +55,10 @@ bool MenuRegistry::exists(HMENU handle) { return table_.find(reinterpret_cast<ui
 std::vector<MenuEntry>& Menu::change() {
     ++version_;
     layout_.reset();
+    return changeState();
+}
+
+std::vector<MenuEntry>& Menu::changeState() {
     // Held by a showing (every hold is taken and dropped under the registry's mutex, as this runs).
     if (entries_.use_count() > 1) entries_ = std::make_shared<std::vector<MenuEntry>>(*entries_);
     return *entries_;
@@ -90,15 +94,15 @@ void ShownMenu::letGo() {
     registry_ = nullptr;
 }
 
-void MenuRegistry::rememberSizes(HMENU handle, const std::vector<MenuEntry>& measured) {
+void MenuRegistry::rememberSizes(HMENU handle, const std::vector<MenuEntry>& shown, const std::vector<SIZE>& sizes) {
     std::lock_guard<std::mutex> guard(mutex);
     std::shared_ptr<Menu> menu = findLocked(handle);
     if (!menu) return;
     std::vector<MenuEntry>& entries = menu->change();
-    size_t count = std::min(measured.size(), entries.size());
+    size_t count = std::min({shown.size(), sizes.size(), entries.size()});
     for (size_t i = 0; i < count; ++i) {
         MenuEntry& entry = entries[i];
-        if (entry.revision == measured[i].revision) entry.measured = measured[i].measured;
+        if (entry.revision == shown[i].revision && sizes[i].cx >= 0) entry.measured = sizes[i];
     }
 }
 

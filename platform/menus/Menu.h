@@ -41,11 +41,12 @@ struct MenuEntry {
 };
 
 // The rows of a menu as a popup lays them out: each row's place in the popup's picture, the
-// popup's width and height.
+// popup's width and height, and whether any row is drawn by the menu's owner.
 struct MenuLayout {
     std::vector<RECT> rows;
     int width = 0;
     int height = 0;
+    bool ownerDrawn = false;
 };
 
 // A menu as a popup shows it: its entries as they were when it opened and, once a showing has
@@ -64,8 +65,10 @@ struct Menu {
     // Both under the registry's mutex.
     const std::vector<MenuEntry>& entries() const { return *entries_; }
     // The entries to change. A showing that holds them keeps them as they were; the next one sees
-    // the change.
+    // the change. A change of state bits only (grayed, checked) leaves every row's size, so the
+    // layout stays.
     std::vector<MenuEntry>& change();
+    std::vector<MenuEntry>& changeState();
 
 private:
     friend class MenuRegistry;
@@ -97,14 +100,15 @@ public:
         size_t index = 0;
         const MenuEntry& entry() const { return menu->entries()[index]; }
         MenuEntry& change() const { return menu->change()[index]; }  // see Menu::change
+        MenuEntry& changeState() const { return menu->changeState()[index]; }
     };
     // Both need `mutex` held by the caller.
     std::shared_ptr<Menu> findLocked(HMENU menu);
     std::optional<Place> locateLocked(HMENU menu, UINT item, bool byPosition);
 
-    // Keeps the sizes measured on a copy of the menu's entries for those entries still as they
-    // were when copied.
-    void rememberSizes(HMENU menu, const std::vector<MenuEntry>& measured);
+    // Keeps the sizes measured for the entries a showing holds (one a row; a negative width for
+    // a row not measured) for those entries still as they were when shown.
+    void rememberSizes(HMENU menu, const std::vector<MenuEntry>& shown, const std::vector<SIZE>& sizes);
 
     std::mutex mutex;  // every menu's entries, and the tracking state below
     uint64_t nextRevision = 1;  // under `mutex`
@@ -145,6 +149,7 @@ public:
     explicit operator bool() const { return showing_.entries != nullptr; }
     const std::vector<MenuEntry>& entries() const { return *showing_.entries; }
     const MenuLayout* layout() const { return showing_.layout.get(); }
+    const std::shared_ptr<const MenuLayout>& sharedLayout() const { return showing_.layout; }
     uint64_t version() const { return showing_.version; }
 
 private:

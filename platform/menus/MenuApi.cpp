@@ -96,7 +96,7 @@ DWORD replaceStateBits(HMENU menu, UINT item, UINT flags, UINT bits) {
         SetLastError(registry.findLocked(menu) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_MENU_HANDLE);
         return DWORD(-1);
     }
-    MenuEntry& entry = place->change();
+    MenuEntry& entry = place->changeState();
     DWORD previous = entry.state & bits;
     entry.state = (entry.state & ~bits) | (flags & bits);
     return previous;

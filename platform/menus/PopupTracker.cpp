@@ -24,12 +24,21 @@ namespace {
 
 constexpr int kMaxSide = 4096;  // a measured row is never taken wider or taller than this
 
-// One open level of the popup: a snapshot of its menu's entries, where its rows lie, the
-// picture they are painted into and the window that shows it.
+// One open level of the popup: its menu's entries as they were when it opened, where its rows
+// lie, the picture they are painted into and the window that shows it.
 struct Level {
+    Level(HMENU shownMenu, ShownMenu held, std::shared_ptr<const MenuLayout> laidOut)
+        : menu(shownMenu),
+          shown(std::move(held)),
+          layout(std::move(laidOut)),
+          entries(shown.entries()),
+          rows(layout->rows),
+          ownerDrawn(layout->ownerDrawn) {}
     HMENU menu = nullptr;
-    std::vector<MenuEntry> entries;
-    std::vector<RECT> rows;  // in the level's own picture coordinates
+    ShownMenu shown;  // held while the level is open
+    std::shared_ptr<const MenuLayout> layout;
+    const std::vector<MenuEntry>& entries;
+    const std::vector<RECT>& rows;  // in the level's own picture coordinates
     std::vector<bool> painted;  // rows in the canvas as it is; only rows in view are painted
     bool ownerDrawn = false;  // some row is drawn by the owner
     int width = 0;
@@ -106,6 +115,7 @@ private:
     void select(int index);
     void activate(int index);
     void closeLevel();
+    std::shared_ptr<const MenuLayout> layOut(HMENU menu, const ShownMenu& showing);
     void paintRow(Level& level, int index, UINT action);
     void paintView(Level& level);
     void ensureVisible(Level& level);
@@ -124,24 +134,20 @@ bool Session::ours(HWND window) const {
     return false;
 }
 
-bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, const RECT* besides) {
-    SendMessageW(owner_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), initParam);
-    ShownMenu showing = menus().showing(menu);
-    if (!showing || showing.entries().empty() || !IsWindow(owner_)) return false;
-
-    auto level = std::make_unique<Level>();
-    level->menu = menu;
-    level->entries = showing.entries();
-    for (const MenuEntry& entry : level->entries) level->ownerDrawn = level->ownerDrawn || entry.ownerDrawn();
-
-    // Rows, measured: owner-drawn rows by the owner, the first time they show and again only
-    // after they change.
-    int frame = level->ownerDrawn ? 0 : PopupPainter::frameWidth();
+// Rows, measured: owner-drawn rows by the owner, the first time they show and again only after
+// they change. The layout is kept with the menu unless a row was measured just now, which
+// changes the menu (the next showing lays it out once more, and keeps that).
+std::shared_ptr<const MenuLayout> Session::layOut(HMENU menu, const ShownMenu& showing) {
+    const std::vector<MenuEntry>& entries = showing.entries();
+    auto layout = std::make_shared<MenuLayout>();
+    for (const MenuEntry& entry : entries) layout->ownerDrawn = layout->ownerDrawn || entry.ownerDrawn();
+    int frame = layout->ownerDrawn ? 0 : PopupPainter::frameWidth();
     HDC screenDc = nullptr;
-    bool newlyMeasured = false;
+    std::vector<SIZE> measured;  // those asked of the owner now
     int y = frame, width = 0;
-    level->rows.reserve(level->entries.size());
-    for (MenuEntry& entry : level->entries) {
+    layout->rows.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const MenuEntry& entry = entries[i];
         SIZE size{0, 0};
         if (entry.ownerDrawn() && entry.measured.cx >= 0) {
             size = entry.measured;
@@ -153,22 +159,40 @@ bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, c
             SendMessageW(owner_, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
             size.cx = LONG(std::min<UINT>(measure.itemWidth, kMaxSide));
             size.cy = LONG(std::min<UINT>(measure.itemHeight, kMaxSide));
-            entry.measured = size;
-            newlyMeasured = true;
+            if (measured.empty()) measured.assign(entries.size(), SIZE{-1, -1});
+            measured[i] = size;
         } else {
             if (!screenDc) screenDc = GetDC(nullptr);
             size = PopupPainter::measure(screenDc, entry);
         }
-        level->rows.push_back(RECT{0, y, 0, y + size.cy});
+        layout->rows.push_back(RECT{0, y, 0, y + size.cy});
         y += size.cy;
         width = std::max<int>(width, size.cx);
     }
     if (screenDc) ReleaseDC(nullptr, screenDc);
-    if (newlyMeasured) menus().rememberSizes(menu, level->entries);
     width = std::max(1, std::min(width + 2 * frame, screenWidth()));
-    for (RECT& row : level->rows) row.right = width;
-    level->width = width;
-    level->height = std::max(1, y + frame);
+    for (RECT& row : layout->rows) row.right = width;
+    layout->width = width;
+    layout->height = std::max(1, y + frame);
+    if (!measured.empty()) menus().rememberSizes(menu, entries, measured);
+    else menus().rememberLayout(menu, showing.version(), layout);
+    return layout;
+}
+
+bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, const RECT* besides) {
+    SendMessageW(owner_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), initParam);
+    ShownMenu showing = menus().showing(menu);
+    if (!showing || showing.entries().empty() || !IsWindow(owner_)) return false;
+
+    // The rows' layout is worked out once for the menu as it is and kept with it.
+    std::shared_ptr<const MenuLayout> layout = showing.sharedLayout();
+    if (!layout) {
+        layout = layOut(menu, showing);
+        if (!IsWindow(owner_)) return false;  // the owner went while it measured
+    }
+    auto level = std::make_unique<Level>(menu, std::move(showing), std::move(layout));
+    const int width = level->width = level->layout->width;
+    level->height = level->layout->height;
     level->viewHeight = std::min(level->height, screenHeight() - popupAreaTop());
 
     // Placement: the alignment against the anchor, or beside the parent row for a sub-menu;
@@ -189,7 +213,7 @@ bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, c
     level->screen = RECT{left, top, left + width, top + level->viewHeight};
 
     // The picture of the whole level; a level too large for one keeps only the window's view.
-    screenDc = GetDC(nullptr);
+    HDC screenDc = GetDC(nullptr);
     level->canvas = CreateCompatibleDC(screenDc);
     level->bitmap = CreateCompatibleBitmap(screenDc, width, level->height);
     if (!level->bitmap) level->bitmap = CreateCompatibleBitmap(screenDc, width, level->viewHeight);

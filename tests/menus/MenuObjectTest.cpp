@@ -278,6 +278,12 @@ TEST(MenuObjects, AShowingKeepsTheEntriesItTookAndALayoutLastsUntilAChange) {
         ShownMenu laidOut = registry.showing(menu);
         ASSERT_NE(laidOut.layout(), nullptr);
         EXPECT_EQ(laidOut.layout()->width, 60);
+        // Grayed or checked, a row keeps its size: the layout stays, the showing keeps its state.
+        EXPECT_EQ(EnableMenuItem(menu, 0, MF_BYPOSITION | MF_GRAYED), DWORD(MF_ENABLED));
+        ShownMenu grayed = registry.showing(menu);
+        EXPECT_EQ(grayed.layout(), laidOut.layout());
+        EXPECT_TRUE(grayed.entries()[0].grayed());
+        EXPECT_FALSE(laidOut.entries()[0].grayed());
     }
     // Nothing holds them now: a change is made to the menu's entries in place, and shows.
     ASSERT_TRUE(AppendMenuW(menu, MF_STRING, 3, u"three"));
