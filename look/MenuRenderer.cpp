@@ -36,6 +36,19 @@ void fillInPixelColour(HDC dc, HDC picture, int row, const RECT& area) {
     DeleteObject(edge);
 }
 
+// A solid brush of the colour, kept with the skin as its picture surface is: a popup's rows ask
+// for the background colour and the selected one over and over. The background's brush is
+// kept in the first place, any other colour's in the second.
+HBRUSH fillBrush(const SkinStyle& skin, COLORREF colour) {
+    int slot = colour == skin.BackGroundColor ? 0 : 1;
+    if (!skin.fillBrush[slot] || skin.fillBrushColour[slot] != colour) {
+        if (skin.fillBrush[slot]) DeleteObject(skin.fillBrush[slot]);
+        skin.fillBrush[slot] = CreateSolidBrush(colour);
+        skin.fillBrushColour[slot] = colour;
+    }
+    return skin.fillBrush[slot];
+}
+
 // The skin's memory surface with picture p selected while it lives: the surface is made once
 // per skin, not per row, and the picture goes back out of it after each slice.
 class PictureSurface {
@@ -226,24 +239,16 @@ void drawEntry(const RenderContext& context, const DRAWITEMSTRUCT& request) {
     bool selected = (request.itemState & ODS_SELECTED) != 0;
     bool picture = skin.backgroundPicture[p] != nullptr;
     if (selected) {
-        if (picture && skin.BackGroundSelectedColor == UnsetColour) {
-            HBRUSH brush = CreateSolidBrush(skin.BackGroundColor);
-            paintPictureSlice(context, request, skin, p, brush);
-            DeleteObject(brush);
-        } else if (picture) {
-            HBRUSH brush = CreateSolidBrush(skin.BackGroundSelectedColor);
-            paintSelectedSlice(context, request, skin, p, brush);
-            DeleteObject(brush);
-        } else {
-            HBRUSH brush = CreateSolidBrush(skin.BackGroundSelectedColor);
-            FillRect(dc, &request.rcItem, brush);
-            DeleteObject(brush);
-        }
+        if (picture && skin.BackGroundSelectedColor == UnsetColour)
+            paintPictureSlice(context, request, skin, p, fillBrush(skin, skin.BackGroundColor));
+        else if (picture)
+            paintSelectedSlice(context, request, skin, p, fillBrush(skin, skin.BackGroundSelectedColor));
+        else
+            FillRect(dc, &request.rcItem, fillBrush(skin, skin.BackGroundSelectedColor));
     } else {
-        HBRUSH brush = CreateSolidBrush(skin.BackGroundColor);
+        HBRUSH brush = fillBrush(skin, skin.BackGroundColor);
         if (picture) paintPictureSlice(context, request, skin, p, brush);
         else FillRect(dc, &request.rcItem, brush);
-        DeleteObject(brush);
     }
     HFONT font = selected ? skin.selectFont : skin.textFont;
     HGDIOBJ previousFont = font ? SelectObject(dc, font) : nullptr;

@@ -107,6 +107,10 @@ void releaseSkinObjects(SkinStyle& skin) {
         DeleteDC(skin.pictureDc);
         skin.pictureDc = nullptr;
     }
+    for (HBRUSH& brush : skin.fillBrush) {
+        if (brush) DeleteObject(brush);
+        brush = nullptr;
+    }
     HGDIOBJ* objects[] = {reinterpret_cast<HGDIOBJ*>(&skin.backgroundPicture[0]),
                           reinterpret_cast<HGDIOBJ*>(&skin.backgroundPicture[1]),
                           reinterpret_cast<HGDIOBJ*>(&skin.textFont), reinterpret_cast<HGDIOBJ*>(&skin.selectFont)};

@@ -49,4 +49,8 @@ public:
     uint32_t Option = 0;
     // The renderer's memory surface for slicing the pictures, made at the first slice; owned.
     mutable HDC pictureDc = nullptr;
+    // The renderer's solid brushes for the entries' backgrounds, each made at its colour's first
+    // use and kept while the skin asks for that colour; owned.
+    mutable HBRUSH fillBrush[2] = {nullptr, nullptr};
+    mutable COLORREF fillBrushColour[2] = {0, 0};
 };

@@ -1,5 +1,7 @@
 #include "platform/gdi/Gdi.h"
 
+#include <atomic>
+
 #include "platform/kernel/Device.h"
 
 namespace platform {
@@ -18,7 +20,48 @@ LOGFONTW systemFont(const char16_t* face) {
     return font;
 }
 
+// Contexts a thread looked up last. An entry stands while no context of any drawing state has
+// been taken out of its table since the entry was made (contextsGone has not moved): the handle
+// then still names the same context. The weak reference keeps nothing alive; a context gone
+// fails to lock and is looked up again.
+std::atomic<uint64_t> contextsGone{0};
+
+struct ContextCache {
+    struct Entry {
+        const Gdi* owner = nullptr;
+        HDC handle = nullptr;
+        std::weak_ptr<DeviceContext> context;
+        uint64_t gone = 0;
+    };
+    Entry entries[2];  // a blit reads one context and draws into another
+    unsigned next = 0;
+};
+thread_local ContextCache lastContexts;
+
 }  // namespace
+
+std::shared_ptr<DeviceContext> Gdi::context(HDC dc) {
+    // Read before the look-up, so a context taken out during it leaves the new entry stale.
+    uint64_t gone = contextsGone.load(std::memory_order_acquire);
+    ContextCache& cache = lastContexts;
+    for (const ContextCache::Entry& entry : cache.entries) {
+        if (entry.owner != this || entry.handle != dc || entry.gone != gone) continue;
+        if (std::shared_ptr<DeviceContext> found = entry.context.lock()) return found;
+    }
+    std::shared_ptr<DeviceContext> found = contexts.find(reinterpret_cast<uintptr_t>(dc));
+    if (found) {
+        cache.entries[cache.next] = ContextCache::Entry{this, dc, found, gone};
+        cache.next ^= 1;
+    }
+    return found;
+}
+
+std::shared_ptr<DeviceContext> Gdi::removeContext(HDC dc) {
+    std::shared_ptr<DeviceContext> removed = contexts.remove(reinterpret_cast<uintptr_t>(dc));
+    // After the removal: an entry made from a look-up before it carries the old count.
+    if (removed) contextsGone.fetch_add(1, std::memory_order_release);
+    return removed;
+}
 
 Gdi::Gdi() {
     auto brush = [](COLORREF c) { return std::make_shared<BrushObject>(BS_SOLID, c); };
@@ -39,6 +82,8 @@ Gdi::Gdi() {
 
 Gdi::~Gdi() {
     contexts.clear();
+    // A state made later at this address names none of these contexts.
+    contextsGone.fetch_add(1, std::memory_order_release);
     imageLists.clear();
     icons.clear();
     objects.clear();

@@ -31,7 +31,7 @@ public:
     Gdi& operator=(const Gdi&) = delete;
 
     HandleTable<GdiObject> objects{0x47};
-    HandleTable<DeviceContext> contexts{0x44};
+    HandleTable<DeviceContext> contexts{0x44};  // taken out of only through removeContext
     HandleTable<Icon> icons{0x49};
     HandleTable<ImageList> imageLists{0x4C};
     SysColors sysColors;
@@ -58,7 +58,11 @@ public:
         if (!found || found->type != type) return nullptr;
         return std::static_pointer_cast<T>(found);
     }
-    std::shared_ptr<DeviceContext> context(HDC dc) { return contexts.find(reinterpret_cast<uintptr_t>(dc)); }
+    // The context behind a handle. A thread drawing call after call into the same one or two
+    // contexts finds them without the table's lock: see Gdi.cpp.
+    std::shared_ptr<DeviceContext> context(HDC dc);
+    // Takes a context out of the table: its handle and every copy of it find nothing from now on.
+    std::shared_ptr<DeviceContext> removeContext(HDC dc);
 
     HGDIOBJ add(std::shared_ptr<GdiObject> object) {
         return reinterpret_cast<HGDIOBJ>(objects.add(std::move(object)));

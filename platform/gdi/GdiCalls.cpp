@@ -54,7 +54,7 @@ bool endSurfaceContext(HDC handle) {
     Gdi& g = gdi();
     auto dc = g.context(handle);
     if (!dc || dc->kind != DeviceContext::Kind::Surface) return false;
-    g.contexts.remove(key(handle));
+    g.removeContext(handle);
     std::lock_guard<std::mutex> guard(dc->mutex);
     if (dc->bitmap.handle) g.objects.remove(key(dc->bitmap.handle));
     releaseAll(*dc);
@@ -141,7 +141,7 @@ BOOL DeleteDC(HDC handle) {
         return FALSE;
     }
     if (dc->kind == DeviceContext::Kind::Surface) return endSurfaceContext(handle) ? TRUE : FALSE;
-    g.contexts.remove(key(handle));
+    g.removeContext(handle);
     std::lock_guard<std::mutex> guard(dc->mutex);
     releaseAll(*dc);
     return TRUE;
@@ -398,7 +398,7 @@ int GetObjectW(HGDIOBJ handle, int size, LPVOID buffer) {
 DWORD GetObjectType(HGDIOBJ handle) {
     Gdi& g = gdi();
     if (auto object = g.objects.find(key(handle))) return object->type;
-    if (auto dc = g.contexts.find(key(handle))) return dc->kind == DeviceContext::Kind::Memory ? OBJ_MEMDC : OBJ_DC;
+    if (auto dc = g.context(static_cast<HDC>(handle))) return dc->kind == DeviceContext::Kind::Memory ? OBJ_MEMDC : OBJ_DC;
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
 }

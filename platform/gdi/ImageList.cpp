@@ -32,17 +32,22 @@ void ImageList::draw(int index, Surface& target, int x, int y, int width, int he
     bool transparent = masked_ && ((style & ILD_TRANSPARENT) || backgroundColour == CLR_NONE);
     unsigned blend = (style & ILD_BLEND50) ? 128 : ((style & ILD_BLEND25) ? 64 : 0);
     uint32_t back = pixelFromColour(backgroundColour);
+    int n = area.right - area.left;
     for (int j = area.top; j < area.bottom; ++j) {
-        const uint32_t* src = image.colour->row(j - y);
-        const uint8_t* mask = image.mask.data() + size_t(j - y) * size_t(width_);
-        uint32_t* dst = target.row(j);
-        for (int i = area.left; i < area.right; ++i) {
-            int k = i - x;
-            if (masked_ && mask[k]) {
+        const uint32_t* src = image.colour->row(j - y) + (area.left - x);
+        const uint8_t* mask = image.mask.data() + size_t(j - y) * size_t(width_) + size_t(area.left - x);
+        uint32_t* dst = target.row(j) + area.left;
+        if (!blend && masked_ && transparent) {
+            // The usual icon: its pixels where the mask is clear, the target's elsewhere.
+            for (int i = 0; i < n; ++i) dst[i] = mask[i] ? dst[i] : src[i];
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            if (masked_ && mask[i]) {
                 if (!transparent) dst[i] = back;
                 continue;
             }
-            uint32_t p = src[k];
+            uint32_t p = src[i];
             dst[i] = blend ? raster::blend(p, blendPixel, blend) : p;
         }
     }

@@ -143,7 +143,7 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
             if (dc.bkMode == OPAQUE)
                 raster::fillRect(*surface, RECT{sx, sy, sx + line.width, sy + lineHeight}, clip, paper);
             TextRun run{line.text, &line.underlined, font.underline, nullptr};
-            paintTextRun(*surface, clip, sx, sy, run, font.engine, font.style, font.metrics, measure, ink);
+            paintTextRun(*surface, clip, sx, sy, run, font.metrics, measure, ink);
             y += lineHeight;
         }
         return result;
@@ -169,10 +169,14 @@ BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, LPCWS
                 advances.push_back(a);
             }
         }
+        // The run's width places it when it is not aligned at its left, and bounds an opaque
+        // background drawn without the rectangle; left-aligned transparent text does not need it.
+        bool opaqueCell = dc.bkMode == OPAQUE && !(rect && (options & ETO_OPAQUE));
+        bool alignedLeft = (dc.textAlign & TA_CENTER) != TA_CENTER && !(dc.textAlign & TA_RIGHT);
         int width = 0;
         if (dx) {
             for (int a : advances) width += a;
-        } else {
+        } else if (opaqueCell || !alignedLeft) {
             width = measure.width(chars);
         }
         int64_t left = x, top = y;
@@ -186,10 +190,9 @@ BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, LPCWS
         if (rect && (options & ETO_OPAQUE)) raster::fillRect(*surface, dc.toSurface(*rect), clip, paper);
         if (rect && (options & ETO_CLIPPED)) clip = raster::intersect(clip, dc.toSurface(*rect));
         int sx = dc.toSurfaceX(left), sy = dc.toSurfaceY(top);
-        if (dc.bkMode == OPAQUE && !(rect && (options & ETO_OPAQUE)))
-            raster::fillRect(*surface, RECT{sx, sy, sx + width, sy + font.metrics.height}, clip, paper);
+        if (opaqueCell) raster::fillRect(*surface, RECT{sx, sy, sx + width, sy + font.metrics.height}, clip, paper);
         TextRun run{chars, nullptr, font.underline, dx ? advances.data() : nullptr};
-        paintTextRun(*surface, clip, sx, sy, run, font.engine, font.style, font.metrics, measure, ink);
+        paintTextRun(*surface, clip, sx, sy, run, font.metrics, measure, ink);
         return TRUE;
     });
 }

@@ -3,6 +3,7 @@
 // measurement: nothing here draws.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     // The advance of c when the pen is penX pixels from the start of the line.
     int advance(char32_t c, int penX) const;
     int width(std::u32string_view text) const;
+    // The glyph of c in the measured font and style.
+    std::shared_ptr<const Glyph> glyph(char32_t c) const { return engine_.glyph(style_, c); }
 
 private:
     FontEngine& engine_;

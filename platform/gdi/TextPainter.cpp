@@ -4,16 +4,18 @@
 
 namespace platform {
 
-int paintTextRun(Surface& target, const RECT& clip, int x, int top, const TextRun& run, FontEngine& engine,
-                 const FontStyle& style, const FontMetrics& metrics, const TextMeasure& measure, uint32_t pixel) {
+int paintTextRun(Surface& target, const RECT& clip, int x, int top, const TextRun& run, const FontMetrics& metrics,
+                 const TextMeasure& measure, uint32_t pixel) {
     int baseline = top + metrics.ascent;
     int pen = 0;
     int underlineTop = baseline + metrics.underlineOffset;
     for (size_t i = 0; i < run.text.size(); ++i) {
         char32_t c = run.text[i];
-        int advance = run.advances ? run.advances[i] : measure.advance(c, pen);
-        if (c != U'\t' && c != U' ') {
-            auto g = engine.glyph(style, c);
+        // One look-up per character gives both its advance and its picture; a tab's advance
+        // depends on the pen and it draws nothing.
+        std::shared_ptr<const Glyph> g = c == U'\t' ? nullptr : measure.glyph(c);
+        int advance = run.advances ? run.advances[i] : g ? g->advance : measure.advance(c, pen);
+        if (g && c != U' ') {
             if (!g->alpha.empty())
                 raster::coverage(target, x + pen + g->left, baseline - g->top, g->alpha.data(), g->width, g->height,
                                  g->width, clip, pixel);

@@ -18,8 +18,9 @@ struct TextRun {
     const int* advances = nullptr;  // ExtTextOutW's spacing, one per character, or null
 };
 
-// x, top: the cell's top-left in surface coordinates. Returns the pen position after the run.
-int paintTextRun(Surface& target, const RECT& clip, int x, int top, const TextRun& run, FontEngine& engine,
-                 const FontStyle& style, const FontMetrics& metrics, const TextMeasure& measure, uint32_t pixel);
+// x, top: the cell's top-left in surface coordinates; the glyphs are measure's. Returns the pen
+// position after the run.
+int paintTextRun(Surface& target, const RECT& clip, int x, int top, const TextRun& run, const FontMetrics& metrics,
+                 const TextMeasure& measure, uint32_t pixel);
 
 }  // namespace platform

@@ -50,6 +50,7 @@ struct Level {
     RECT screen{};       // the window's rectangle
     HDC canvas = nullptr;
     HBITMAP bitmap = nullptr;
+    int canvasHeight = 0;  // the bitmap's: all rows, or only the view
     HGDIOBJ previousBitmap = nullptr;
     HWND window = nullptr;
 
@@ -216,7 +217,11 @@ bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, c
     HDC screenDc = GetDC(nullptr);
     level->canvas = CreateCompatibleDC(screenDc);
     level->bitmap = CreateCompatibleBitmap(screenDc, width, level->height);
-    if (!level->bitmap) level->bitmap = CreateCompatibleBitmap(screenDc, width, level->viewHeight);
+    level->canvasHeight = level->height;
+    if (!level->bitmap) {
+        level->bitmap = CreateCompatibleBitmap(screenDc, width, level->viewHeight);
+        level->canvasHeight = level->viewHeight;
+    }
     ReleaseDC(nullptr, screenDc);
     if (!level->canvas || !level->bitmap) return false;
     level->previousBitmap = SelectObject(level->canvas, level->bitmap);
@@ -249,9 +254,7 @@ void Session::paintRow(Level& level, int index, UINT action) {
     const MenuEntry& entry = level.entries[size_t(index)];
     RECT row = level.rows[size_t(index)];
     OffsetRect(&row, 0, -level.canvasTop);
-    BITMAP info{};
-    GetObjectW(level.bitmap, sizeof info, &info);
-    if (row.bottom <= 0 || row.top >= info.bmHeight) return;  // outside a canvas that is only the view
+    if (row.bottom <= 0 || row.top >= level.canvasHeight) return;  // outside a canvas that is only the view
     // A row not in the canvas yet is drawn whole, whatever changed.
     if (!level.painted[size_t(index)]) action = ODA_DRAWENTIRE;
     level.painted[size_t(index)] = true;
@@ -295,9 +298,7 @@ void Session::ensureVisible(Level& level) {
     scroll = std::max(0, std::min(scroll, level.height - level.viewHeight));
     if (scroll == level.scroll) return;
     level.scroll = scroll;
-    BITMAP info{};
-    GetObjectW(level.bitmap, sizeof info, &info);
-    if (info.bmHeight < level.height) {
+    if (level.canvasHeight < level.height) {
         // The canvas is only the view: it is painted afresh with the rows that now show.
         level.canvasTop = scroll;
         level.painted.assign(level.entries.size(), false);

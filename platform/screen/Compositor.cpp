@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiRuntime.h"
@@ -102,18 +104,64 @@ void Compositor::composeInto(Device& device, Surface& target, bool blank) {
             break;
         }
     }
-    if (!blank && !covered)
-        for (int y = barHeight; y < screen->height(); ++y) std::fill_n(screen->row(y), screen->width(), 0u);
+    // Every window is opaque: of each layer only the columns no layer in front of it covers are
+    // copied, and the black background only where no layer is. Which layers cover what changes
+    // only at their top and bottom edges, so the rows are taken in bands between those edges.
+    struct Area {
+        LONG left, top, right, bottom;
+    };
+    std::vector<Area> placed;  // the layers' parts of the rows below the bar, back to front
+    std::vector<LONG> edges{barHeight, screen->height()};
     for (size_t i = first; i < layers.size(); ++i) {
         const RECT& rect = layers[i].first;
         const Surface& picture = *layers[i].second;
-        int left = std::max<LONG>(0, rect.left), top = std::max<LONG>(barHeight, rect.top);
-        int right = std::min<LONG>(screen->width(), rect.left + picture.width());
-        int bottom = std::min<LONG>(screen->height(), rect.top + picture.height());
-        if (right <= left) continue;
-        for (int y = top; y < bottom; ++y) {
-            const uint32_t* from = picture.row(y - rect.top) + (left - rect.left);
-            std::memcpy(screen->row(y) + left, from, size_t(right - left) * sizeof(uint32_t));
+        Area area{std::max<LONG>(0, rect.left), std::max<LONG>(barHeight, rect.top),
+                  std::min<LONG>(screen->width(), rect.left + picture.width()),
+                  std::min<LONG>(screen->height(), rect.top + picture.height())};
+        if (area.right <= area.left || area.bottom <= area.top) area = Area{0, 0, 0, 0};
+        placed.push_back(area);
+        edges.push_back(std::clamp<LONG>(area.top, barHeight, screen->height()));
+        edges.push_back(std::clamp<LONG>(area.bottom, barHeight, screen->height()));
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::pair<LONG, LONG>> spans, next;
+    // The columns of [left, right) that no layer from `from` on covers in the band from row y.
+    auto uncovered = [&](LONG y, LONG left, LONG right, size_t from) {
+        spans.assign(1, {left, right});
+        for (size_t k = from; k < placed.size() && !spans.empty(); ++k) {
+            const Area& cover = placed[k];
+            if (y < cover.top || y >= cover.bottom) continue;
+            next.clear();
+            for (auto [a, b] : spans) {
+                if (cover.right <= a || cover.left >= b) {
+                    next.emplace_back(a, b);
+                    continue;
+                }
+                if (a < cover.left) next.emplace_back(a, cover.left);
+                if (cover.right < b) next.emplace_back(cover.right, b);
+            }
+            spans.swap(next);
+        }
+    };
+    for (size_t band = 0; band + 1 < edges.size(); ++band) {
+        LONG top = edges[band], bottom = edges[band + 1];
+        if (!blank && !covered) {
+            uncovered(top, 0, screen->width(), 0);
+            for (LONG y = top; y < bottom; ++y)
+                for (auto [a, b] : spans) std::fill(screen->row(int(y)) + a, screen->row(int(y)) + b, 0u);
+        }
+        for (size_t i = 0; i < placed.size(); ++i) {
+            const Area& area = placed[i];
+            if (top < area.top || top >= area.bottom) continue;
+            uncovered(top, area.left, area.right, i + 1);
+            const RECT& rect = layers[first + i].first;
+            const Surface& picture = *layers[first + i].second;
+            for (LONG y = top; y < bottom; ++y) {
+                const uint32_t* from = picture.row(int(y - rect.top));
+                for (auto [a, b] : spans)
+                    std::memcpy(screen->row(int(y)) + a, from + (a - rect.left), size_t(b - a) * sizeof(uint32_t));
+            }
         }
     }
     for (int y = 0; y < barHeight; ++y)

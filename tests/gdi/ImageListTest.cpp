@@ -56,6 +56,21 @@ TEST_F(ImageListTest, AddMaskedCutsCellsAndLeavesTheMaskColourTransparent) {
         EXPECT_EQ(canvas.at(7, 4), kGrey) << style;
         EXPECT_EQ(canvas.countOther(RECT{0, 0, 10, 6}, kGrey), 12) << style;
     }
+    // Cut by the canvas's edges, each pixel still lands where it belongs: picture 2 is a
+    // transparent column then three coloured ones, four rows high.
+    struct Clipped {
+        int x;
+        int coloured;     // pixels of the picture on the canvas
+        int firstColumn;  // the canvas's first coloured column
+    };
+    for (const Clipped& c : {Clipped{-1, 12, 0}, Clipped{-2, 8, 0}, Clipped{8, 4, 9}, Clipped{9, 0, -1}}) {
+        Canvas canvas(10, 6, kGrey);
+        ImageList_Draw(list, 2, canvas.dc, c.x, 1, ILD_TRANSPARENT);
+        EXPECT_EQ(canvas.countOther(RECT{0, 0, 10, 6}, kGrey), c.coloured) << c.x;
+        if (c.firstColumn < 0) continue;
+        EXPECT_EQ(canvas.inkBox(kGrey).left, c.firstColumn) << c.x;
+        EXPECT_EQ(canvas.at(c.firstColumn, 4), RGB(120, 10, 20)) << c.x;
+    }
     // With a background colour set, ILD_NORMAL fills the transparent pixels with it.
     ImageList_SetBkColor(list, kBlue);
     Canvas canvas(10, 6, kGrey);

@@ -300,4 +300,42 @@ TEST_F(ObjectsTest, SeveralThreadsDrawAtOnce) {
     EXPECT_EQ(failures.load(), 0);
 }
 
+// A thread drawing call after call into the same contexts finds them quickly; whoever takes a
+// context away, and however the handles interleave, each call reaches the context its handle
+// names or fails.
+TEST_F(ObjectsTest, AContextUsedLastStillFailsOnceDeletedAnywhere) {
+    // Three contexts in turn, each keeping its own state.
+    HDC dcs[3] = {CreateCompatibleDC(nullptr), CreateCompatibleDC(nullptr), CreateCompatibleDC(nullptr)};
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 3; ++i) SetTextColor(dcs[i], RGB(i, round, 0));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(GetTextColor(dcs[i]), RGB(i, 2, 0)) << i;
+
+    // Deleted by another thread while this one used it last, and while a call still holds the
+    // context (here: a reference kept, as a call running on a third thread would).
+    EXPECT_NE(GetTextColor(dcs[0]), CLR_INVALID);
+    std::shared_ptr<platform::DeviceContext> inUse = platform::gdi().context(dcs[0]);
+    ASSERT_TRUE(inUse);
+    std::thread([&] { EXPECT_TRUE(DeleteDC(dcs[0])); }).join();
+    EXPECT_EQ(GetTextColor(dcs[0]), CLR_INVALID);
+    EXPECT_EQ(GetObjectType(dcs[0]), 0u);
+    EXPECT_EQ(GetTextColor(dcs[1]), RGB(1, 2, 0));
+
+    // Deleted here, between two uses of the other one.
+    EXPECT_TRUE(DeleteDC(dcs[1]));
+    EXPECT_EQ(GetTextColor(dcs[2]), RGB(2, 2, 0));
+    EXPECT_EQ(GetTextColor(dcs[1]), CLR_INVALID);
+
+    // A window's or the screen's context, let go of.
+    HDC screen = GetDC(nullptr);
+    EXPECT_NE(GetPixel(screen, 0, 0), CLR_INVALID);
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+    EXPECT_EQ(GetPixel(screen, 0, 0), CLR_INVALID);
+
+    // The whole drawing state dropped and made afresh: the old handle names nothing in the new one.
+    EXPECT_EQ(GetTextColor(dcs[2]), RGB(2, 2, 0));
+    inUse = platform::gdi().context(dcs[2]);
+    platform::resetGdi();
+    EXPECT_EQ(GetTextColor(dcs[2]), CLR_INVALID);
+}
+
 }  // namespace

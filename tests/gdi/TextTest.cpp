@@ -353,4 +353,40 @@ TEST_F(TextTest, ExtTextOutOpaqueRectangleAndAlignment) {
     EXPECT_EQ(spaced.countOther(RECT{8, 0, 20, 13}, kWhite), 0);
 }
 
+// The run's cell is the same whichever way it is anchored: its width places right- and
+// centre-aligned text, and bounds the background of opaque text drawn without a rectangle.
+TEST_F(TextTest, ExtTextOutPlacesTheRunByItsWidth) {
+    struct Case {
+        const char* what;
+        UINT align;
+        int x;
+        int mode;
+    };
+    const Case cases[] = {
+        {"left, opaque", TA_LEFT, 30, OPAQUE},
+        {"right, opaque", TA_RIGHT, 48, OPAQUE},
+        {"centre, opaque", TA_CENTER, 39, OPAQUE},
+        {"right, transparent", TA_RIGHT, 48, TRANSPARENT},
+        {"centre, transparent", TA_CENTER, 39, TRANSPARENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextCanvas canvas(80, 20, makeFont(-12), kBlue);
+        SetTextColor(canvas.dc, kRed);
+        SetBkColor(canvas.dc, kGreen);
+        SetBkMode(canvas.dc, c.mode);
+        SetTextAlign(canvas.dc, c.align);
+        ASSERT_TRUE(ExtTextOutW(canvas.dc, c.x, 0, 0, nullptr, u"中a", 2, nullptr));  // 12 + 6 wide, 13 high
+        RECT box = canvas.inkBox(kBlue);
+        if (c.mode == OPAQUE) {
+            EXPECT_EQ(rectText(box), rectText(RECT{30, 0, 48, 13}));
+            EXPECT_EQ(canvas.countOther(RECT{30, 0, 48, 13}, kBlue), 18 * 13);
+        } else {
+            EXPECT_GE(box.left, 30);
+            EXPECT_LE(box.right, 48);
+            EXPECT_GT(box.right, 42) << "the second character is drawn where it belongs";
+        }
+    }
+}
+
 }  // namespace

@@ -497,6 +497,47 @@ TEST(PopupTracking, APopupTallerThanTheScreenScrollsToTheSelection) {
     owner().rowColour = nullptr;
 }
 
+// A level too large for one picture keeps only the window's view: its rows are painted into it
+// as they come into view, the first at the top and the last, scrolled to, at the bottom.
+TEST(PopupTracking, ALevelTooLargeForOnePictureKeepsOnlyTheView) {
+    MenuProgram phone;
+    ASSERT_TRUE(phone.booted());
+    const COLORREF selected = RGB(255, 0, 0), plain = RGB(0, 0, 255);
+    owner().rowColour = [&](ULONG_PTR, bool isSelected) { return isSelected ? selected : plain; };
+    owner().rowWidth = 240;
+    constexpr UINT Rows = 3600;  // 240 x 72000 pixels: more than one picture may hold
+    phone.start([&] {
+        HWND ownerWindow = createOwner();
+        HMENU menu = CreatePopupMenu();
+        for (UINT i = 0; i < Rows; ++i) AppendMenuW(menu, MF_OWNERDRAW, i + 1, data(1000 + i));
+        TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 0, ownerWindow, nullptr);
+        DestroyMenu(menu);
+        finish(ownerWindow);
+        return 0;
+    });
+    HWND popup = phone.findTopLevel(u"MenuPopup");
+    ASSERT_NE(popup, nullptr);
+    RECT place = phone.rectOf(popup);
+    std::vector<RecordedMessage> draws = owner().messages(WM_DRAWITEM);
+    ASSERT_FALSE(draws.empty());
+    EXPECT_EQ(draws[0].fields.bitmap.cy, place.bottom - place.top);  // the picture is the view
+    EXPECT_EQ(draws.size(), size_t((place.bottom - place.top + 19) / 20));
+    EXPECT_EQ(phone.pixel(50, 36), selected);
+    EXPECT_EQ(phone.pixel(50, 56), plain);
+    EXPECT_EQ(phone.pixel(50, 310), plain);
+    phone.press(VK_UP);  // wraps to the last row, at the bottom of the view
+    EXPECT_EQ(phone.pixel(50, 310), selected);
+    EXPECT_EQ(phone.pixel(50, 290), plain);
+    EXPECT_EQ(phone.pixel(50, 36), plain);
+    phone.press(VK_DOWN);  // back to the first row, at the top
+    EXPECT_EQ(phone.pixel(50, 36), selected);
+    EXPECT_EQ(phone.pixel(50, 56), plain);
+    EXPECT_EQ(phone.pixel(50, 310), plain);
+    phone.press(VK_ESCAPE);
+    EXPECT_TRUE(phone.finished());
+    owner().rowColour = nullptr;
+}
+
 TEST(PopupTracking, PlainRowsHaveThePhonesMenuLook) {
     MenuProgram phone;
     ASSERT_TRUE(phone.booted());

@@ -65,4 +65,39 @@ TEST_F(SkinReload, TheNextPopupHasTheNewIndent) {
     EXPECT_GT(count(RECT{50, 0, width(), 20}, SelectedText.colour()), 20);
 }
 
+// The rows' background brushes are kept with the skin from one row and one showing to the next:
+// a second showing paints as the first did, and a skin loaded again paints in its own colours.
+TEST_F(SkinReload, EachShowingPaintsTheColoursOfTheSkinLoaded) {
+    const Bytes entries = join({record(0, u"", u"\\a.exe"), record(0, u"", u"\\b.exe"), record(0, u"", u"\\c.exe")});
+    const Rgb otherBackground{10, 120, 10}, otherSelected{120, 10, 10};
+    struct Showing {
+        const char* what;
+        bool reloadFirst;
+        Rgb background, selected;
+    };
+    const Showing showings[] = {
+        {"the first showing", false, Background, Selected},
+        {"again, nothing changed", false, Background, Selected},
+        {"new colours loaded", true, otherBackground, otherSelected},
+        {"the selected colour now the old background's", true, otherBackground, Background},
+    };
+    for (const Showing& showing : showings) {
+        SCOPED_TRACE(showing.what);
+        if (showing.reloadFirst) {
+            skin(SkinSetup{.offset = 10, .selectedBackground = showing.selected.text(),
+                           .background = showing.background.text()});
+            reload();
+        } else if (&showing == &showings[0]) {
+            skin(SkinSetup{.offset = 10});
+        }
+        if (HasFatalFailure()) return;
+        show(entries);
+        if (HasFatalFailure()) return;
+        // Row 0 is selected, rows 1 and 2 are not; no caption, so whole rows right of the label.
+        for (int y : {2, 10, 18}) EXPECT_EQ(at(width() - 2, y), showing.selected.colour()) << y;
+        for (int y : {22, 30, 45, 58}) EXPECT_EQ(at(width() - 2, y), showing.background.colour()) << y;
+        close();
+    }
+}
+
 }  // namespace

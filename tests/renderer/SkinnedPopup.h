@@ -69,6 +69,7 @@ struct SkinSetup {
     int pictureWidth = 0;  // 0: no picture
     int pictureHeight = 0;
     std::string selectedBackground = Selected.text();
+    std::string background = Background.text();
 };
 
 class SkinnedPopup : public PopupPhone {
@@ -77,7 +78,7 @@ protected:
 
     void skin(const SkinSetup& setup) {
         std::string file = "[Right Menu]\nTextColor=" + Text.text() + "\nTextSelectedColor=" + SelectedText.text() +
-                           "\nBackGroundColor=" + Background.text() + "\nBackGroundSelectedColor=" +
+                           "\nBackGroundColor=" + setup.background + "\nBackGroundSelectedColor=" +
                            setup.selectedBackground + "\nLineColor=" + Line.text() +
                            "\nOffset=" + std::to_string(setup.offset) + "\nOffset2=" + std::to_string(setup.offset) +
                            "\nOption=" + std::to_string(setup.option) + "\n";
