@@ -560,7 +560,7 @@ BOOL UpdateWindow(HWND handle) {
     bool paint;
     {
         std::lock_guard<KernelLock> guard(kernelLock());
-        paint = window->needsPaint && manager()->visibleOnScreenLocked(*window);
+        paint = manager()->paintDueLocked(*window);
     }
     if (paint) manager()->send(handle, WM_PAINT, 0, 0);
     return TRUE;

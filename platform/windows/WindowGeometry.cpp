@@ -63,6 +63,16 @@ bool WindowManager::visibleOnScreenLocked(const Window& window) {
     return false;
 }
 
+bool WindowManager::paintDueLocked(const Window& window) {
+    if (!window.needsPaint || !visibleOnScreenLocked(window)) return false;
+    // Wholly off the screen a window has nothing to paint, as on the phone, where what is to be
+    // painted is clipped to what can be seen; it stays due, for when it is moved where it shows.
+    RECT place = screenRectLocked(window);
+    const DeviceConfig& screen = device_.config();
+    return place.right > 0 && place.bottom > 0 && place.left < screen.screenWidth && place.top < screen.screenHeight &&
+           place.left < place.right && place.top < place.bottom;
+}
+
 bool WindowManager::move(HWND handle, int x, int y, int width, int height, bool repaint) {
     std::shared_ptr<Window> window = find(handle);
     if (!window) {

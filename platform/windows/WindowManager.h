@@ -68,6 +68,8 @@ public:
     POINT clientOriginLocked(const Window& window); // the client area's top left in screen coordinates (lock held)
     bool move(HWND handle, int x, int y, int width, int height, bool repaint);
     bool visibleOnScreenLocked(const Window& window);  // it and every ancestor visible, not minimized (lock held)
+    // It needs painting and can be seen: visible, and not wholly off the screen (lock held).
+    bool paintDueLocked(const Window& window);
 
     // --- Messages ---
     LRESULT send(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);

@@ -13,16 +13,34 @@ namespace platform {
 
 namespace {
 
-// The last window of its own that a thread sent to, so that a control fed message after message
-// (a tree view filled entry by entry) is not looked up each time. Only a window's own thread
-// destroys it, so the pointer is alive for as long as no window has been marked destroyed since
-// it was remembered (WindowManager::windowsGone_ has not moved); a manager that goes moves it too.
+// The last few windows of its own that a thread sent to, so that a control fed message after
+// message (a tree view filled entry by entry), or a row drawn through its owner, which asks its
+// tree view, is not looked up each time. Only a window's own thread destroys it, so the pointers
+// are alive for as long as no window has been marked destroyed since they were remembered
+// (WindowManager::windowsGone_ has not moved); a manager that goes moves it too.
 struct OwnWindowCache {
+    static constexpr int Size = 4;
+    struct Entry {
+        HWND handle = nullptr;
+        Window* window = nullptr;
+    };
     const WindowManager* manager = nullptr;
     Thread* thread = nullptr;
-    HWND handle = nullptr;
-    Window* window = nullptr;
     uint64_t gone = 0;
+    Entry entries[Size];
+    int next = 0;  // the slot the next window takes
+
+    Window* find(const WindowManager* of, Thread* self, HWND handle, uint64_t goneNow) const {
+        if (manager != of || thread != self || gone != goneNow) return nullptr;
+        for (const Entry& entry : entries)
+            if (entry.handle == handle) return entry.window;
+        return nullptr;
+    }
+    void remember(const WindowManager* of, Thread* self, HWND handle, Window* window, uint64_t goneNow) {
+        if (manager != of || thread != self || gone != goneNow) *this = OwnWindowCache{of, self, goneNow};
+        entries[next] = Entry{handle, window};
+        next = (next + 1) % Size;
+    }
 };
 thread_local OwnWindowCache lastOwnWindow;
 
@@ -80,10 +98,9 @@ LRESULT WindowManager::send(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
     // Read before the look-up, so a window destroyed after it leaves the remembered one stale.
     uint64_t gone = windowsGone_.load(std::memory_order_acquire);
     OwnWindowCache& cache = lastOwnWindow;
-    if (self && handle && cache.handle == handle && cache.thread == self && cache.manager == this &&
-        cache.gone == gone) {
+    if (Window* known = self && handle ? cache.find(this, self, handle, gone) : nullptr) {
         // A send within the thread: no "in send" state, no lock, as below.
-        WNDPROC procedure = cache.window->procedure.load(std::memory_order_acquire);
+        WNDPROC procedure = known->procedure.load(std::memory_order_acquire);
         return procedure ? procedure(handle, message, wParam, lParam) : 0;
     }
     std::shared_ptr<Window> window = find(handle);
@@ -92,7 +109,7 @@ LRESULT WindowManager::send(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     }
     if (window->thread == self) {
-        if (self) cache = OwnWindowCache{this, self, handle, window.get(), gone};
+        if (self) cache.remember(this, self, handle, window.get(), gone);
         return call(window, message, wParam, lParam);
     }
 
@@ -224,8 +241,7 @@ WindowManager::Got WindowManager::getMessage(MSG* message, HWND filter, UINT fir
             if (!nextTimer || timer.due < *nextTimer) nextTimer = timer.due;
         }
         for (auto& window : all_) {
-            if (window->thread != self || !window->needsPaint || window->destroyed) continue;
-            if (!visibleOnScreenLocked(*window)) continue;
+            if (window->thread != self || window->destroyed || !paintDueLocked(*window)) continue;
             MSG paint{window->handle, WM_PAINT, 0, 0, kernel_.tickCount(), {}};
             if (!matches(paint)) continue;
             *message = paint;

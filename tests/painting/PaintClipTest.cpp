@@ -67,3 +67,65 @@ TEST(PaintClip, APaintReachesOnlyTheInvalidPart) {
 }
 
 }  // namespace
+
+namespace {
+
+std::atomic<int> paintsSeen{0};
+
+LRESULT CALLBACK countPaints(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        ++paintsSeen;
+        PAINTSTRUCT paint{};
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Drains the thread's queue as a message loop would, counting nothing itself.
+void pumpMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+}  // namespace
+
+// A window wholly off the screen is not asked to paint (there is nothing of it to see); it still
+// is due, and paints once it is moved where it shows. A window partly on the screen paints.
+TEST(PaintClip, AWindowWhollyOffTheScreenPaintsOnceItShows) {
+    testing_support::ProgramDevice phone({});
+    ASSERT_TRUE(phone.booted()) << phone.error();
+    struct Step {
+        int paintsOffScreen, paintsWhenBack, paintsPartlyOn;
+        BOOL updateDueOffScreen;
+    } seen{};
+    phone.run([&](HINSTANCE instance) {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = countPaints;
+        windowClass.hInstance = instance;
+        windowClass.lpszClassName = u"OffScreen";
+        RegisterClassW(&windowClass);
+        HWND window = CreateWindowExW(0, u"OffScreen", u"", WS_POPUP | WS_VISIBLE, 300, 20, 10, 10, nullptr, nullptr,
+                                      instance, nullptr);
+        paintsSeen = 0;
+        pumpMessages();
+        UpdateWindow(window);
+        seen.paintsOffScreen = paintsSeen.exchange(0);
+        RECT due{};
+        seen.updateDueOffScreen = GetUpdateRect(window, &due, FALSE);
+        MoveWindow(window, 20, 20, 10, 10, FALSE);
+        pumpMessages();
+        seen.paintsWhenBack = paintsSeen.exchange(0);
+        MoveWindow(window, 235, 20, 10, 10, FALSE);  // five columns on the screen
+        InvalidateRect(window, nullptr, FALSE);
+        pumpMessages();
+        seen.paintsPartlyOn = paintsSeen.exchange(0);
+        DestroyWindow(window);
+        return 0;
+    });
+    EXPECT_EQ(seen.paintsOffScreen, 0);
+    EXPECT_TRUE(seen.updateDueOffScreen);
+    EXPECT_EQ(seen.paintsWhenBack, 1);
+    EXPECT_EQ(seen.paintsPartlyOn, 1);
+}
