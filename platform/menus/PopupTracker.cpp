@@ -6,6 +6,8 @@
 
 #include "platform/base/Errors.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/input/InputApi.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
@@ -51,10 +53,10 @@ struct Level {
     HDC canvas = nullptr;
     HBITMAP bitmap = nullptr;
     int canvasHeight = 0;  // the bitmap's: all rows, or only the view
+    bool windowShowsCanvas = false;  // a canvas of the view's size is the window's own picture
     HGDIOBJ previousBitmap = nullptr;
     HWND window = nullptr;
 
-    Level() = default;
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
     ~Level() {
@@ -246,6 +248,10 @@ bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, c
         return false;
     }
     SetWindowLongW(raw->window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(raw));
+    // A canvas that is just the view needs no copy into the window: the window shows it.
+    if (raw->canvasHeight == raw->viewHeight)
+        if (auto bitmap = gdi().object<BitmapObject>(raw->bitmap, OBJ_BITMAP))
+            raw->windowShowsCanvas = Device::current()->windows().setPicture(raw->window, bitmap->surface);
     ShowWindow(raw->window, SW_SHOWNA);
     return true;
 }
@@ -434,8 +440,9 @@ LRESULT CALLBACK popupProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(window, &paint);
             if (dc && level) {
-                BitBlt(dc, 0, 0, level->width, level->viewHeight, level->canvas, 0, level->scroll - level->canvasTop,
-                       SRCCOPY);
+                if (!level->windowShowsCanvas)
+                    BitBlt(dc, 0, 0, level->width, level->viewHeight, level->canvas, 0, level->scroll - level->canvasTop,
+                           SRCCOPY);
                 if (!level->ownerDrawn) {
                     RECT bounds{0, 0, level->width, level->viewHeight};
                     PopupPainter::drawFrame(dc, bounds);

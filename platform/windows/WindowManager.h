@@ -101,6 +101,10 @@ public:
     // A context on the window's part of its top-level window's surface; for painting, the
     // update area is taken (validated) and reported through `update` and `erase`.
     HDC windowContext(HWND handle, bool forPaint, RECT* update = nullptr, bool* erase = nullptr);
+    // A top-level window shows `picture` as its own from now on, and paints into it (a popup
+    // menu's window and the picture its rows are painted into). False unless it is the window's
+    // size.
+    bool setPicture(HWND handle, std::shared_ptr<Surface> picture);
     // The pictures of the windows on screen, back to front, each with its screen rectangle.
     std::vector<std::pair<RECT, std::shared_ptr<Surface>>> visibleSurfaces();
     void invalidate(HWND handle, const RECT* rect, bool erase);

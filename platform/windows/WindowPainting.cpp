@@ -155,6 +155,21 @@ HDC WindowManager::windowContext(HWND handle, bool forPaint, RECT* update, bool*
     return createSurfaceDC(surface, origin, clip);
 }
 
+bool WindowManager::setPicture(HWND handle, std::shared_ptr<Surface> picture) {
+    std::shared_ptr<Window> window = find(handle);
+    if (!window || !picture) return false;
+    {
+        std::lock_guard<KernelLock> guard(kernel_.mutex);
+        if (!window->isTopLevel() || window->destroyed) return false;
+        if (picture->width() != window->rect.right - window->rect.left ||
+            picture->height() != window->rect.bottom - window->rect.top)
+            return false;
+        window->surface = std::move(picture);
+    }
+    screenChanged();
+    return true;
+}
+
 std::vector<std::pair<RECT, std::shared_ptr<Surface>>> WindowManager::visibleSurfaces() {
     std::vector<std::pair<RECT, std::shared_ptr<Surface>>> out;
     std::lock_guard<KernelLock> guard(kernel_.mutex);
