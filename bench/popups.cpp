@@ -203,4 +203,4 @@ void BM_RequestToFirstFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BuildPopups)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RequestToFirstFrame)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RequestToFirstFrame)->Arg(10)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
