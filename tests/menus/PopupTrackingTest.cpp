@@ -445,6 +445,20 @@ TEST(PopupTracking, EndsOnEndMenuCancelModeAndTheOwnersEnd) {
     owner().timer = nullptr;
 }
 
+// Tracks a popup of `rows` owner-drawn rows (item data 1000 on) at the screen's corner; its window.
+static HWND trackOwnerDrawnRows(MenuProgram& phone, UINT rows) {
+    phone.start([rows] {
+        HWND ownerWindow = createOwner();
+        HMENU menu = CreatePopupMenu();
+        for (UINT i = 0; i < rows; ++i) AppendMenuW(menu, MF_OWNERDRAW, i + 1, data(1000 + i));
+        TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 0, ownerWindow, nullptr);
+        DestroyMenu(menu);
+        finish(ownerWindow);
+        return 0;
+    });
+    return phone.findTopLevel(u"MenuPopup");
+}
+
 // A popup taller than the screen fills it below the title bar, its first (selected) row at the top
 // of that, and scrolls to the selection.
 TEST(PopupTracking, APopupTallerThanTheScreenScrollsToTheSelection) {
@@ -452,16 +466,7 @@ TEST(PopupTracking, APopupTallerThanTheScreenScrollsToTheSelection) {
     ASSERT_TRUE(phone.booted());
     const COLORREF selected = RGB(255, 0, 0), plain = RGB(0, 0, 255);
     owner().rowColour = [&](ULONG_PTR, bool isSelected) { return isSelected ? selected : plain; };
-    phone.start([&] {
-        HWND ownerWindow = createOwner();
-        HMENU menu = CreatePopupMenu();
-        for (UINT i = 0; i < 30; ++i) AppendMenuW(menu, MF_OWNERDRAW, i + 1, data(1000 + i));
-        TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 0, ownerWindow, nullptr);
-        DestroyMenu(menu);
-        finish(ownerWindow);
-        return 0;
-    });
-    HWND popup = phone.findTopLevel(u"MenuPopup");
+    HWND popup = trackOwnerDrawnRows(phone, 30);
     ASSERT_NE(popup, nullptr);
     RECT place = phone.rectOf(popup);
     EXPECT_EQ(place.top, 26);
@@ -506,16 +511,7 @@ TEST(PopupTracking, ALevelTooLargeForOnePictureKeepsOnlyTheView) {
     owner().rowColour = [&](ULONG_PTR, bool isSelected) { return isSelected ? selected : plain; };
     owner().rowWidth = 240;
     constexpr UINT Rows = 3600;  // 240 x 72000 pixels: more than one picture may hold
-    phone.start([&] {
-        HWND ownerWindow = createOwner();
-        HMENU menu = CreatePopupMenu();
-        for (UINT i = 0; i < Rows; ++i) AppendMenuW(menu, MF_OWNERDRAW, i + 1, data(1000 + i));
-        TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 0, ownerWindow, nullptr);
-        DestroyMenu(menu);
-        finish(ownerWindow);
-        return 0;
-    });
-    HWND popup = phone.findTopLevel(u"MenuPopup");
+    HWND popup = trackOwnerDrawnRows(phone, Rows);
     ASSERT_NE(popup, nullptr);
     RECT place = phone.rectOf(popup);
     std::vector<RecordedMessage> draws = owner().messages(WM_DRAWITEM);
