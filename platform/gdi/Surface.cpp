@@ -19,11 +19,24 @@ std::shared_ptr<Surface> Surface::create(int width, int height, uint32_t fill, b
     }
 }
 
+std::shared_ptr<Surface> Surface::createUncleared(int width, int height) {
+    if (!sizeAllowed(width, height)) return nullptr;
+    try {
+        return std::make_shared<Surface>(width, height, Uncleared{});
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 Surface::Surface(int width, int height, uint32_t fill, bool bottomUp)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       bottomUp_(bottomUp),
       pixels_(size_t(width_) * size_t(height_), fill) {}
+
+Surface::Surface(int width, int height, Uncleared)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), bottomUp_(false),
+      pixels_(size_t(width_) * size_t(height_)) {}
 
 void Surface::fill(uint32_t p) { std::fill(pixels_.begin(), pixels_.end(), p); }
 

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Types.h"
@@ -29,9 +31,15 @@ public:
     // Null when the size is negative or beyond the limits. A bottom-up surface stores its last
     // row first, as a bottom-up DIB section does; drawing does not see the difference.
     static std::shared_ptr<Surface> create(int width, int height, uint32_t fill = 0, bool bottomUp = false);
+    // A picture whose pixels are whatever the memory held, for a maker that paints (or clears)
+    // every part before it is read: a popup's picture of all its rows, of which only the rows
+    // that come into view are ever painted.
+    static std::shared_ptr<Surface> createUncleared(int width, int height);
     static bool sizeAllowed(int64_t width, int64_t height);
 
     Surface(int width, int height, uint32_t fill = 0, bool bottomUp = false);
+    struct Uncleared {};
+    Surface(int width, int height, Uncleared);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -53,10 +61,27 @@ public:
     std::shared_ptr<Surface> copy() const;
 
 private:
+    // Pixels made without a value: a surface's constructor fills them (or, uncleared, leaves them).
+    template <typename T>
+    struct LeftUnset : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = LeftUnset<U>;
+        };
+        template <typename U>
+        void construct(U* at) noexcept {
+            ::new (static_cast<void*>(at)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* at, Args&&... args) {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    };
+
     int width_;
     int height_;
     bool bottomUp_;
-    std::vector<uint32_t> pixels_;
+    std::vector<uint32_t, LeftUnset<uint32_t>> pixels_;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Surface.h"
 #include "platform/input/InputApi.h"
 #include "platform/kernel/Device.h"
 #include "platform/kernel/Kernel.h"
@@ -54,6 +55,7 @@ struct Level {
     HBITMAP bitmap = nullptr;
     int canvasHeight = 0;  // the bitmap's: all rows, or only the view
     bool windowShowsCanvas = false;  // a canvas of the view's size is the window's own picture
+    bool uncleared = false;  // a canvas of all rows, cleared row by row as they are first painted
     HGDIOBJ previousBitmap = nullptr;
     HWND window = nullptr;
 
@@ -137,6 +139,28 @@ bool Session::ours(HWND window) const {
     return false;
 }
 
+// A picture of `width` x `height` whose pixels are left as they are (see Session::open).
+HBITMAP unclearedBitmap(int width, int height) {
+    std::shared_ptr<Surface> picture = Surface::createUncleared(width, height);
+    if (!picture) return nullptr;
+    return static_cast<HBITMAP>(gdi().add(std::make_shared<BitmapObject>(std::move(picture), 32, false)));
+}
+
+// Clears what of an uncleared canvas of all rows no row covers (a plain popup's frame, above the
+// first row and below the last).
+void clearOutsideRows(Level& level) {
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    int first = level.rows.empty() ? level.height : int(level.rows.front().top);
+    int last = level.rows.empty() ? level.height : int(level.rows.back().bottom);
+    RECT above{0, -level.canvasTop, level.width, first - level.canvasTop};
+    RECT below{0, last - level.canvasTop, level.width, level.height - level.canvasTop};
+    for (RECT* strip : {&above, &below}) {
+        strip->top = std::max<LONG>(strip->top, 0);
+        strip->bottom = std::min<LONG>(strip->bottom, level.canvasHeight);
+        if (strip->top < strip->bottom) FillRect(level.canvas, strip, black);
+    }
+}
+
 // Rows, measured: owner-drawn rows by the owner, the first time they show and again only after
 // they change. The layout is kept with the menu unless a row was measured just now, which
 // changes the menu (the next showing lays it out once more, and keeps that).
@@ -215,11 +239,17 @@ bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, c
     top = std::max(popupAreaTop(), std::min(top, screenHeight() - level->viewHeight));
     level->screen = RECT{left, top, left + width, top + level->viewHeight};
 
-    // The picture of the whole level; a level too large for one keeps only the window's view.
+    // The picture of the whole level; a level too large for one keeps only the window's view. A
+    // picture taller than the view is not cleared as a whole: only the rows that come into view
+    // are ever painted, and each is cleared as it first is (paintRow), so a long level costs the
+    // rows on the screen.
     HDC screenDc = GetDC(nullptr);
     level->canvas = CreateCompatibleDC(screenDc);
-    level->bitmap = CreateCompatibleBitmap(screenDc, width, level->height);
-    level->canvasHeight = level->height;
+    if (level->height > level->viewHeight) {
+        level->bitmap = unclearedBitmap(width, level->height);
+        level->canvasHeight = level->height;
+        level->uncleared = level->bitmap != nullptr;
+    }
     if (!level->bitmap) {
         level->bitmap = CreateCompatibleBitmap(screenDc, width, level->viewHeight);
         level->canvasHeight = level->viewHeight;
@@ -227,6 +257,7 @@ bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, c
     ReleaseDC(nullptr, screenDc);
     if (!level->canvas || !level->bitmap) return false;
     level->previousBitmap = SelectObject(level->canvas, level->bitmap);
+    if (level->uncleared) clearOutsideRows(*level);
 
     for (size_t i = 0; i < level->entries.size(); ++i) {
         if (!level->entries[i].separator()) {
@@ -261,8 +292,12 @@ void Session::paintRow(Level& level, int index, UINT action) {
     RECT row = level.rows[size_t(index)];
     OffsetRect(&row, 0, -level.canvasTop);
     if (row.bottom <= 0 || row.top >= level.canvasHeight) return;  // outside a canvas that is only the view
-    // A row not in the canvas yet is drawn whole, whatever changed.
-    if (!level.painted[size_t(index)]) action = ODA_DRAWENTIRE;
+    // A row not in the canvas yet is drawn whole, whatever changed; in a picture not cleared,
+    // on black, as into a new picture.
+    if (!level.painted[size_t(index)]) {
+        action = ODA_DRAWENTIRE;
+        if (level.uncleared) FillRect(level.canvas, &row, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
     level.painted[size_t(index)] = true;
     bool selected = index == level.selected;
     if (entry.ownerDrawn()) {

@@ -502,6 +502,38 @@ TEST(PopupTracking, APopupTallerThanTheScreenScrollsToTheSelection) {
     owner().rowColour = nullptr;
 }
 
+// A row the owner leaves unpainted shows black, as in a new picture, though the picture of a long
+// level is not cleared as a whole and holds whatever its memory held (an earlier popup's rows; in
+// the AddressSanitizer build, the allocator's fill pattern): every row of a popup whose owner
+// paints nothing shows black, those scrolled to as well.
+TEST(PopupTracking, RowsTheOwnerLeavesShowBlackAsInANewPicture) {
+    MenuProgram phone;
+    ASSERT_TRUE(phone.booted());
+    const COLORREF red = RGB(255, 0, 0), black = RGB(0, 0, 0);
+    owner().rowColour = [&](ULONG_PTR, bool) { return red; };
+    HWND first = trackOwnerDrawnRows(phone, 30);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(phone.pixel(50, 100), red);
+    phone.press(VK_UP);  // every row painted
+    phone.press(VK_ESCAPE);
+    ASSERT_TRUE(phone.finished());
+    owner().rowColour = nullptr;
+    HWND second = trackOwnerDrawnRows(phone, 30);
+    ASSERT_NE(second, nullptr);
+    RECT place = phone.rectOf(second);
+    auto allBlack = [&] {
+        for (int y = place.top; y < place.bottom; y += 7)
+            for (int x = place.left; x < place.right; x += 9)
+                if (phone.pixel(x, y) != black) return false;
+        return true;
+    };
+    EXPECT_TRUE(allBlack());
+    phone.press(VK_UP);  // to the last row: the rest scroll into view
+    EXPECT_TRUE(allBlack());
+    phone.press(VK_ESCAPE);
+    EXPECT_TRUE(phone.finished());
+}
+
 // A level too large for one picture keeps only the window's view: its rows are painted into it
 // as they come into view, the first at the top and the last, scrolled to, at the bottom.
 TEST(PopupTracking, ALevelTooLargeForOnePictureKeepsOnlyTheView) {
