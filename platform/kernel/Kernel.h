@@ -3,11 +3,10 @@
 //
 // Lock order, for the whole platform, outermost first:
 //   1. The kernel lock (Kernel::mutex, a KernelLock: wakes asked for under it happen as it is let
-//      go). It guards the scheduler, the processes and threads, and all
-//      window state (the window system's queues on each thread, the window tree). Code that holds
-//      it never calls a window procedure, a program callback or another subsystem that locks
-//      (input, menus, clipboard, files, registry, drawing, the event log); helpers that need it
-//      held are named ...Locked.
+//      go). It guards the scheduler, the processes and threads, and all window state (the window
+//      system's queues on each thread, the window tree). Code that holds it never calls a window
+//      procedure, a program callback or another subsystem that locks (input, menus, clipboard,
+//      files, registry, drawing, the event log); helpers that need it held are named ...Locked.
 //   2. The handle tables' own mutexes (HandleTable) and the host thread pool's (Kernel): leaves,
 //      held for one look-up or one hand-over only, so they may be taken under the kernel lock or
 //      under any lock below.
