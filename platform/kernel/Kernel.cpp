@@ -41,11 +41,7 @@ void Kernel::blockLocked(std::unique_lock<KernelLock>& lock, Thread& thread, std
     thread.waiting = true;
     if (deadline) deadlines_[&thread] = *deadline;
     if (--running_ == 0) cameToRestLocked();
-    while (thread.waiting || heldAtRest_ > 0) {
-        lock.unlock();
-        thread.wakeup->wait();
-        lock.lock();
-    }
+    sleepUntil(lock, *thread.wakeup, [&] { return !thread.waiting && heldAtRest_ == 0; });
     deadlines_.erase(&thread);
     if (thread.terminating) throw ThreadExit{};
 }
@@ -221,11 +217,7 @@ void Kernel::workerLoop(HostWorker& worker) {
     keepHostThreadOnCore();
     std::unique_lock<std::mutex> lock(poolMutex_);
     for (;;) {
-        while (!worker.job && !worker.quit) {
-            lock.unlock();
-            worker.wake.wait();
-            lock.lock();
-        }
+        sleepUntil(lock, worker.wake, [&] { return worker.job || worker.quit; });
         if (!worker.job) return;
         std::function<void()> job = std::move(worker.job);
         worker.job = nullptr;
@@ -268,11 +260,7 @@ void Kernel::runThread(std::shared_ptr<Thread> thread, std::function<DWORD()> bo
     {
         // A thread started (from a host thread) while the device is held at rest starts after.
         std::unique_lock<KernelLock> lock(mutex);
-        while (heldAtRest_ > 0) {
-            lock.unlock();
-            thread->wakeup->wait();
-            lock.lock();
-        }
+        sleepUntil(lock, *thread->wakeup, [&] { return heldAtRest_ == 0; });
     }
     DWORD code = 0;
     bool unwound = false;

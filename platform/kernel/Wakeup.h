@@ -22,4 +22,15 @@ private:
     std::atomic<uint32_t> state_{Clear};
 };
 
+// Lets go of `lock` and sleeps on `wakeup` until `done()`, read with the lock held, is true; the
+// lock is held again on return. `wakeup` must be the calling thread's own.
+template <typename Lock, typename Done>
+void sleepUntil(Lock& lock, Wakeup& wakeup, Done done) {
+    while (!done()) {
+        lock.unlock();
+        wakeup.wait();
+        lock.lock();
+    }
+}
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/menus/Menu.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/kernel/Device.h"
 #include "platform/menus/MenuApi.h"
@@ -68,7 +69,7 @@ ShownMenu MenuRegistry::showing(HMENU handle) {
     std::lock_guard<std::mutex> guard(mutex);
     std::shared_ptr<Menu> menu = findLocked(handle);
     if (!menu) return ShownMenu();
-    return ShownMenu(*this, MenuShowing{menu->entries_, menu->layout_, menu->version_});
+    return ShownMenu(*this, menu->entries_, menu->layout_, menu->version_);
 }
 
 void MenuRegistry::rememberLayout(HMENU handle, uint64_t version, std::shared_ptr<const MenuLayout> layout) {
@@ -80,9 +81,10 @@ void MenuRegistry::rememberLayout(HMENU handle, uint64_t version, std::shared_pt
 ShownMenu& ShownMenu::operator=(ShownMenu&& other) noexcept {
     if (this != &other) {
         letGo();
-        registry_ = other.registry_;
-        showing_ = std::move(other.showing_);
-        other.registry_ = nullptr;
+        registry_ = std::exchange(other.registry_, nullptr);
+        entries_ = std::move(other.entries_);
+        layout_ = std::move(other.layout_);
+        version_ = other.version_;
     }
     return *this;
 }
@@ -90,7 +92,8 @@ ShownMenu& ShownMenu::operator=(ShownMenu&& other) noexcept {
 void ShownMenu::letGo() {
     if (!registry_) return;
     std::lock_guard<std::mutex> guard(registry_->mutex);
-    showing_ = MenuShowing{};
+    entries_.reset();
+    layout_.reset();
     registry_ = nullptr;
 }
 

@@ -49,16 +49,6 @@ struct MenuLayout {
     bool ownerDrawn = false;
 };
 
-// A menu as a popup shows it: its entries as they were when it opened and, once a showing has
-// measured every row, their layout. Shared with the menu, not copied: a change made while a
-// showing holds them goes to a copy of the menu's own (see Menu::change), so opening a long menu
-// copies and measures nothing, and a menu not being shown keeps one list of entries.
-struct MenuShowing {
-    std::shared_ptr<const std::vector<MenuEntry>> entries;
-    std::shared_ptr<const MenuLayout> layout;  // null until a showing worked it out
-    uint64_t version = 0;                      // the menu's, as the entries were taken
-};
-
 struct Menu {
     bool popup = true;  // CreatePopupMenu; false for CreateMenu
 
@@ -132,30 +122,36 @@ private:
     HandleTable<Menu> table_{0x4D};
 };
 
-// A showing's hold on a menu's entries. It is let go of under the registry's mutex, so a change
-// made after sees the entries as no longer shown and never writes to entries a showing still reads.
+// A menu as a popup shows it: its entries as they were when it opened and, once a showing has
+// measured every row, their layout. Shared with the menu, not copied: a change made while a
+// showing holds them goes to a copy of the menu's own (see Menu::change), so opening a long menu
+// copies and measures nothing, and a menu not being shown keeps one list of entries. The hold is
+// let go of under the registry's mutex, so a change made after sees the entries as no longer
+// shown and never writes to entries a showing still reads.
 class ShownMenu {
 public:
     ShownMenu() = default;
-    ShownMenu(MenuRegistry& registry, MenuShowing showing) : registry_(&registry), showing_(std::move(showing)) {}
-    ShownMenu(ShownMenu&& other) noexcept : registry_(other.registry_), showing_(std::move(other.showing_)) {
-        other.registry_ = nullptr;
-    }
+    ShownMenu(MenuRegistry& registry, std::shared_ptr<const std::vector<MenuEntry>> entries,
+              std::shared_ptr<const MenuLayout> layout, uint64_t version)
+        : registry_(&registry), entries_(std::move(entries)), layout_(std::move(layout)), version_(version) {}
+    ShownMenu(ShownMenu&& other) noexcept { *this = std::move(other); }
     ShownMenu& operator=(ShownMenu&& other) noexcept;
     ShownMenu(const ShownMenu&) = delete;
     ShownMenu& operator=(const ShownMenu&) = delete;
     ~ShownMenu() { letGo(); }
 
-    explicit operator bool() const { return showing_.entries != nullptr; }
-    const std::vector<MenuEntry>& entries() const { return *showing_.entries; }
-    const MenuLayout* layout() const { return showing_.layout.get(); }
-    const std::shared_ptr<const MenuLayout>& sharedLayout() const { return showing_.layout; }
-    uint64_t version() const { return showing_.version; }
+    explicit operator bool() const { return entries_ != nullptr; }
+    const std::vector<MenuEntry>& entries() const { return *entries_; }
+    // Null until a showing worked it out.
+    const std::shared_ptr<const MenuLayout>& layout() const { return layout_; }
+    uint64_t version() const { return version_; }  // the menu's, as the entries were taken
 
 private:
     void letGo();
     MenuRegistry* registry_ = nullptr;
-    MenuShowing showing_;
+    std::shared_ptr<const std::vector<MenuEntry>> entries_;
+    std::shared_ptr<const MenuLayout> layout_;
+    uint64_t version_ = 0;
 };
 
 // The running device's menus, or the detached registry when no device runs.

@@ -27,6 +27,12 @@ namespace {
 
 constexpr int kMaxSide = 4096;  // a measured row is never taken wider or taller than this
 
+int screenWidth() { return screenMetrics().width; }
+int screenHeight() { return screenMetrics().height; }
+// The title bar is composed over every window: a popup starts below it, and a level taller than
+// the rest of the screen scrolls there.
+int popupAreaTop() { return std::min(titleBarHeight(), screenHeight() - 1); }
+
 // One open level of the popup: its menu's entries as they were when it opened, where its rows
 // lie, the picture they are painted into and the window that shows it.
 struct Level {
@@ -36,17 +42,21 @@ struct Level {
           layout(std::move(laidOut)),
           entries(shown.entries()),
           rows(layout->rows),
-          ownerDrawn(layout->ownerDrawn) {}
+          ownerDrawn(layout->ownerDrawn),
+          width(layout->width),
+          height(layout->height),
+          viewHeight(std::min(height, screenHeight() - popupAreaTop())) {}
     HMENU menu = nullptr;
     ShownMenu shown;  // held while the level is open
     std::shared_ptr<const MenuLayout> layout;
+    // The layout's, named for the level.
     const std::vector<MenuEntry>& entries;
     const std::vector<RECT>& rows;  // in the level's own picture coordinates
+    const bool ownerDrawn;  // some row is drawn by the owner
+    const int width;
+    const int height;      // all rows
+    const int viewHeight;  // the window: no taller than the screen
     std::vector<bool> painted;  // rows in the canvas as it is; only rows in view are painted
-    bool ownerDrawn = false;  // some row is drawn by the owner
-    int width = 0;
-    int height = 0;      // all rows
-    int viewHeight = 0;  // the window: no taller than the screen
     int scroll = 0;      // the picture's row at the window's top
     int canvasTop = 0;   // the picture's row at the canvas's top (0 unless the canvas is only a view)
     int selected = -1;
@@ -73,12 +83,6 @@ struct Level {
         if (bitmap) DeleteObject(bitmap);
     }
 };
-
-int screenWidth() { return screenMetrics().width; }
-int screenHeight() { return screenMetrics().height; }
-// The title bar is composed over every window: a popup starts below it, and a level taller than
-// the rest of the screen scrolls there.
-int popupAreaTop() { return std::min(titleBarHeight(), screenHeight() - 1); }
 
 LRESULT CALLBACK popupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -150,15 +154,11 @@ HBITMAP unclearedBitmap(int width, int height) {
 // first row and below the last).
 void clearOutsideRows(Level& level) {
     HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    int first = level.rows.empty() ? level.height : int(level.rows.front().top);
-    int last = level.rows.empty() ? level.height : int(level.rows.back().bottom);
-    RECT above{0, -level.canvasTop, level.width, first - level.canvasTop};
-    RECT below{0, last - level.canvasTop, level.width, level.height - level.canvasTop};
-    for (RECT* strip : {&above, &below}) {
-        strip->top = std::max<LONG>(strip->top, 0);
-        strip->bottom = std::min<LONG>(strip->bottom, level.canvasHeight);
+    // A level has a row at least (Session::open shows no empty menu); the canvas holds every row.
+    RECT above{0, 0, level.width, level.rows.front().top};
+    RECT below{0, level.rows.back().bottom, level.width, level.height};
+    for (const RECT* strip : {&above, &below})
         if (strip->top < strip->bottom) FillRect(level.canvas, strip, black);
-    }
 }
 
 // Rows, measured: owner-drawn rows by the owner, the first time they show and again only after
@@ -212,15 +212,13 @@ bool Session::open(HMENU menu, LPARAM initParam, POINT anchor, UINT alignment, c
     if (!showing || showing.entries().empty() || !IsWindow(owner_)) return false;
 
     // The rows' layout is worked out once for the menu as it is and kept with it.
-    std::shared_ptr<const MenuLayout> layout = showing.sharedLayout();
+    std::shared_ptr<const MenuLayout> layout = showing.layout();
     if (!layout) {
         layout = layOut(menu, showing);
         if (!IsWindow(owner_)) return false;  // the owner went while it measured
     }
     auto level = std::make_unique<Level>(menu, std::move(showing), std::move(layout));
-    const int width = level->width = level->layout->width;
-    level->height = level->layout->height;
-    level->viewHeight = std::min(level->height, screenHeight() - popupAreaTop());
+    const int width = level->width;
 
     // Placement: the alignment against the anchor, or beside the parent row for a sub-menu;
     // then kept on the screen.

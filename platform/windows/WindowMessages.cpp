@@ -136,11 +136,7 @@ LRESULT WindowManager::send(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
             kernel_.blockLocked(lock, *self);
         }
     } else {
-        while (!sent->done) {
-            lock.unlock();
-            sent->hostWaiter->wait();
-            lock.lock();
-        }
+        sleepUntil(lock, *sent->hostWaiter, [&] { return sent->done; });
     }
     return sent->result;
 }

@@ -11,6 +11,17 @@ namespace {
 
 std::atomic<COLORREF> fillColour{RGB(255, 0, 0)};
 
+// A visible pop-up window of a class of its own, registered now, at `place` on the screen.
+HWND shownPopup(HINSTANCE instance, WNDPROC procedure, LPCWSTR className, RECT place) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = className;
+    RegisterClassW(&windowClass);
+    return CreateWindowExW(0, className, u"", WS_POPUP | WS_VISIBLE, place.left, place.top, place.right - place.left,
+                           place.bottom - place.top, nullptr, nullptr, instance, nullptr);
+}
+
 LRESULT CALLBACK fillWhole(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PAINT) {
         PAINTSTRUCT paint{};
@@ -34,13 +45,7 @@ TEST(PaintClip, APaintReachesOnlyTheInvalidPart) {
     RECT reported{};
     int blueInside = 0, blueOutside = 0, redOutside = 0;
     phone.run([&](HINSTANCE instance) {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = fillWhole;
-        windowClass.hInstance = instance;
-        windowClass.lpszClassName = u"PaintClip";
-        RegisterClassW(&windowClass);
-        HWND window = CreateWindowExW(0, u"PaintClip", u"", WS_POPUP | WS_VISIBLE, 20, 100, Side, Side, nullptr,
-                                      nullptr, instance, nullptr);
+        HWND window = shownPopup(instance, fillWhole, u"PaintClip", RECT{20, 100, 20 + Side, 100 + Side});
         UpdateWindow(window);
         fillColour = RGB(0, 0, 255);
         InvalidateRect(window, &invalid, FALSE);
@@ -101,13 +106,7 @@ TEST(PaintClip, AWindowWhollyOffTheScreenPaintsOnceItShows) {
         BOOL updateDueOffScreen;
     } seen{};
     phone.run([&](HINSTANCE instance) {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = countPaints;
-        windowClass.hInstance = instance;
-        windowClass.lpszClassName = u"OffScreen";
-        RegisterClassW(&windowClass);
-        HWND window = CreateWindowExW(0, u"OffScreen", u"", WS_POPUP | WS_VISIBLE, 300, 20, 10, 10, nullptr, nullptr,
-                                      instance, nullptr);
+        HWND window = shownPopup(instance, countPaints, u"OffScreen", RECT{300, 20, 310, 30});
         paintsSeen = 0;
         pumpMessages();
         UpdateWindow(window);

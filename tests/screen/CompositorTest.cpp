@@ -71,14 +71,18 @@ HWND colouredWindow(const WCHAR* title, RECT where, COLORREF colour) {
     return window;
 }
 
+void registerColourClass(HINSTANCE instance) {
+    WNDCLASSW description{};
+    description.lpfnWndProc = colourProc;
+    description.hInstance = instance;
+    description.lpszClassName = u"ColourTestWindow";
+    RegisterClassW(&description);
+}
+
 TwoWindows startProgram(ProgramDevice& phone) {
     TwoWindows windows;
     phone.run([&](HINSTANCE instance) {
-        WNDCLASSW description{};
-        description.lpfnWndProc = colourProc;
-        description.hInstance = instance;
-        description.lpszClassName = u"ColourTestWindow";
-        RegisterClassW(&description);
+        registerColourClass(instance);
         windows.full = colouredWindow(u"Full", RECT{0, 0, 240, 320}, RGB(200, 0, 0));
         windows.small = colouredWindow(u"Small", RECT{20, 60, 120, 160}, RGB(0, 0, 200));
         ShowWindow(windows.full, SW_SHOW);
@@ -179,11 +183,7 @@ TEST(Compositor, OverlappingWindowsShowWhatPaintingThemInTurnShows) {
     platform::Device& device = phone.device();
     HWND full = nullptr, small = nullptr, wide = nullptr, low = nullptr, aside = nullptr;
     phone.run([&](HINSTANCE instance) {
-        WNDCLASSW description{};
-        description.lpfnWndProc = colourProc;
-        description.hInstance = instance;
-        description.lpszClassName = u"ColourTestWindow";
-        RegisterClassW(&description);
+        registerColourClass(instance);
         full = colouredWindow(u"Full", RECT{0, 0, 240, 320}, RGB(200, 0, 0));
         small = colouredWindow(u"Small", RECT{20, 60, 120, 160}, RGB(0, 0, 200));
         wide = colouredWindow(u"Wide", RECT{100, 40, 260, 120}, RGB(0, 160, 0));  // past the right edge
