@@ -43,6 +43,12 @@
 #define TVIF_HANDLE 0x0010
 #define TVIF_SELECTEDIMAGE 0x0020
 #define TVIF_CHILDREN 0x0040
+// In a TVN_GETDISPINFO answer: the control keeps what the parent gave and never asks again.
+#define TVIF_DI_SETITEM 0x1000
+
+// An iImage or iSelectedImage the parent keeps: the control asks for it with TVN_GETDISPINFO
+// each time it shows the node, until an answer carries TVIF_DI_SETITEM.
+#define I_IMAGECALLBACK (-1)
 
 // Node states.
 #define TVIS_FOCUSED 0x0001
@@ -142,6 +148,7 @@
 #define TVN_ITEMEXPANDING TVN_ITEMEXPANDINGW
 #define TVN_ITEMEXPANDED TVN_ITEMEXPANDEDW
 #define TVN_DELETEITEM TVN_DELETEITEMW
+#define TVN_GETDISPINFO TVN_GETDISPINFOW
 
 // One node's fields, read and written by TVM_GETITEM and TVM_SETITEM.
 typedef struct tagTVITEMW {
@@ -156,6 +163,13 @@ typedef struct tagTVITEMW {
     int cChildren;
     LPARAM lParam;
 } TVITEMW, *LPTVITEMW, TVITEM, *LPTVITEM;
+
+// TVN_GETDISPINFO: `item` names the node (hItem, state, lParam) and in its mask the field
+// wanted; the parent fills that field in.
+typedef struct tagNMTVDISPINFOW {
+    NMHDR hdr;
+    TVITEMW item;
+} NMTVDISPINFOW, *LPNMTVDISPINFOW, NMTVDISPINFO, *LPNMTVDISPINFO;
 
 typedef struct tagTVINSERTSTRUCTW {
     HTREEITEM hParent;       // TVI_ROOT (or null) for the top level

@@ -471,16 +471,65 @@ void TreeViewControl::paint() {
     HDC dc = BeginPaint(window_, &painting);
     if (dc) {
         clampScroll();
-        TreeViewLayout view = layout();
         TreeViewPainter::Look look;
         look.images = normalImages_;
         look.font = font();
-        look.focused = GetFocus() == window_;
         HGDIOBJ previous = look.font ? SelectObject(dc, look.font) : nullptr;
+        std::vector<std::pair<Index, int>> given = askPictures(dc, look, painting.rcPaint);
+        // The parent may have changed the nodes or the view while it answered.
+        clampScroll();
+        TreeViewLayout view = layout();
+        look.focused = GetFocus() == window_;
+        look.given = &given;
         TreeViewPainter(dc, model_, view, look).paint(painting.rcPaint);
         if (previous) SelectObject(dc, previous);
     }
     EndPaint(window_, &painting);
+}
+
+std::vector<std::pair<TreeViewModel::Index, int>> TreeViewControl::askPictures(HDC dc, const TreeViewPainter::Look& look,
+                                                                             const RECT& update) {
+    std::vector<std::pair<Index, int>> given;
+    if (!normalImages_) return given;  // no pictures are drawn: none is asked for
+    TreeViewLayout view = layout();
+    std::vector<HTREEITEM> asked;
+    for (Index index : TreeViewPainter(dc, model_, view, look).rowsMeeting(update)) {
+        const TreeViewModel::Node& n = model_.node(index);
+        if (((n.state & TVIS_SELECTED) ? n.selectedImage : n.image) == I_IMAGECALLBACK)
+            asked.push_back(model_.handleOf(index));
+    }
+    HWND parent = GetParent(window_);
+    if (asked.empty() || !parent) return given;
+    for (HTREEITEM handle : asked) {
+        // Looked up afresh: the parent's answer to the one before may have changed the nodes.
+        Index index = lookUp(handle);
+        if (index == TreeViewModel::None || model_.node(index).dying) continue;
+        const TreeViewModel::Node& n = model_.node(index);
+        bool selected = (n.state & TVIS_SELECTED) != 0;
+        if ((selected ? n.selectedImage : n.image) != I_IMAGECALLBACK) continue;
+        NMTVDISPINFOW request{};
+        request.hdr.hwndFrom = window_;
+        request.hdr.idFrom = UINT_PTR(GetWindowLongW(window_, GWL_ID));
+        request.hdr.code = TVN_GETDISPINFOW;
+        request.item.mask = selected ? TVIF_SELECTEDIMAGE : TVIF_IMAGE;
+        request.item.hItem = handle;
+        request.item.state = n.state;
+        request.item.stateMask = 0xFFFFFFFFu;
+        request.item.lParam = n.param;
+        request.item.iImage = n.image;
+        request.item.iSelectedImage = n.selectedImage;
+        SendMessageW(parent, WM_NOTIFY, request.hdr.idFrom, reinterpret_cast<LPARAM>(&request));
+        index = lookUp(handle);
+        if (index == TreeViewModel::None || model_.node(index).dying) continue;
+        TreeViewModel::Node& answered = model_.node(index);
+        if (request.item.mask & TVIF_DI_SETITEM) {
+            // Kept from now on, without another painting: this one shows it.
+            if (request.item.mask & TVIF_IMAGE) answered.image = request.item.iImage;
+            if (request.item.mask & TVIF_SELECTEDIMAGE) answered.selectedImage = request.item.iSelectedImage;
+        }
+        given.emplace_back(index, selected ? request.item.iSelectedImage : request.item.iImage);
+    }
+    return given;
 }
 
 void TreeViewControl::clampScroll() {

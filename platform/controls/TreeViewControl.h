@@ -1,17 +1,25 @@
 // One tree view window: its nodes (TreeViewModel), the caret, the scroll position, the image
 // lists, and what each message does to them. Notifications go to the parent window as
-// WM_NOTIFY with an NMTREEVIEWW; the parent may call back into the control while it handles
-// one, so every notification is followed by a fresh look-up of the nodes involved.
+// WM_NOTIFY with an NMTREEVIEWW (TVN_GETDISPINFO, for a picture the parent keeps, with an
+// NMTVDISPINFOW); the parent may call back into the control while it handles one, so every
+// notification is followed by a fresh look-up of the nodes involved.
+//
+// A picture the parent keeps is asked for only to be shown, when its row is painted:
+// TVM_GETITEM gives I_IMAGECALLBACK for it, as the node holds it.
 //
 // The control lives in the window's extra bytes (offset 0, never GWL_USERDATA, which is the
 // program's) from WM_NCCREATE; WM_DESTROY deletes every node (one TVN_DELETEITEM each, so the
 // owner frees what the nodes carry) and WM_NCDESTROY frees it.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "platform/base/Types.h"
 #include "platform/controls/CommCtrl.h"
 #include "platform/controls/TreeViewGeometry.h"
 #include "platform/controls/TreeViewModel.h"
+#include "platform/controls/TreeViewPainter.h"
 
 namespace platform {
 
@@ -52,6 +60,10 @@ private:
     Index lookUp(HTREEITEM handle) const { return model_.indexOf(handle); }
 
     void paint();
+    // TVN_GETDISPINFO for each row about to be painted whose picture the parent keeps
+    // (I_IMAGECALLBACK), in the picture it shows (the selected one for the caret). An answer
+    // with TVIF_DI_SETITEM is kept in the node; every answer is returned for this painting.
+    std::vector<std::pair<Index, int>> askPictures(HDC dc, const TreeViewPainter::Look& look, const RECT& update);
     HFONT font();  // the font set with WM_SETFONT, else the phone's 9-point face
 
     TreeViewLayout layout();

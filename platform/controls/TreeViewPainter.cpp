@@ -9,30 +9,44 @@
 
 namespace platform {
 
-namespace {
-
-
-}  // namespace
-
 TreeViewPainter::TreeViewPainter(HDC dc, const TreeViewModel& model, const TreeViewLayout& layout, const Look& look)
     : dc_(dc), model_(model), layout_(layout), look_(look), lineColour_(GetSysColor(COLOR_GRAYTEXT)) {}
 
-void TreeViewPainter::paint(const RECT& update) {
-    const RECT& client = layout_.client;
-    RECT area{std::max(update.left, client.left), std::max(update.top, client.top), std::min(update.right, client.right),
-              std::min(update.bottom, client.bottom)};
-    if (area.left >= area.right || area.top >= area.bottom) return;
-    fillSolid(dc_, area, GetSysColor(COLOR_WINDOW));
-    SetBkMode(dc_, TRANSPARENT);
+namespace {
 
+// The part of `update` inside the client area; empty when they do not meet.
+RECT clipped(const RECT& update, const RECT& client) {
+    return RECT{std::max(update.left, client.left), std::max(update.top, client.top), std::min(update.right, client.right),
+                std::min(update.bottom, client.bottom)};
+}
+
+}  // namespace
+
+std::vector<TreeViewModel::Index> TreeViewPainter::rowsMeeting(const RECT& update) const {
+    std::vector<Index> rows;
+    const RECT& client = layout_.client;
+    RECT area = clipped(update, client);
+    if (area.left >= area.right || area.top >= area.bottom) return rows;
     int itemHeight = std::max(1, layout_.metrics.itemHeight);
     int firstRow = layout_.topRow + std::max(0, int(area.top - client.top) / itemHeight);
     int lastRow = layout_.topRow + int(area.bottom - client.top - 1) / itemHeight;
     Index index = model_.atRow(firstRow);
     for (int row = firstRow; row <= lastRow && index != TreeViewModel::None; ++row) {
-        paintRow(index, row);
+        rows.push_back(index);
         index = model_.nextShown(index);
     }
+    return rows;
+}
+
+void TreeViewPainter::paint(const RECT& update) {
+    RECT area = clipped(update, layout_.client);
+    if (area.left >= area.right || area.top >= area.bottom) return;
+    fillSolid(dc_, area, GetSysColor(COLOR_WINDOW));
+    SetBkMode(dc_, TRANSPARENT);
+
+    int itemHeight = std::max(1, layout_.metrics.itemHeight);
+    int row = layout_.topRow + std::max(0, int(area.top - layout_.client.top) / itemHeight);
+    for (Index index : rowsMeeting(area)) paintRow(index, row++);
 }
 
 RECT TreeViewPainter::labelRect(Index index, int row) const {
@@ -106,6 +120,10 @@ void TreeViewPainter::paintPicture(Index index, const RECT& rowArea) {
     if (!look_.images || !layout_.hasIcons) return;
     const TreeViewModel::Node& n = model_.node(index);
     int picture = (n.state & TVIS_SELECTED) ? n.selectedImage : n.image;
+    if (picture == I_IMAGECALLBACK && look_.given) {
+        for (const auto& [node, given] : *look_.given)
+            if (node == index) picture = given;
+    }
     if (picture < 0 || picture >= ImageList_GetImageCount(look_.images)) return;
     int width = 0, height = 0;
     ImageList_GetIconSize(look_.images, &width, &height);

@@ -5,6 +5,9 @@
 // not but the style keeps the selection shown); cut nodes are drawn dimmed.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "platform/base/Types.h"
 #include "platform/controls/TreeViewGeometry.h"
 #include "platform/controls/TreeViewModel.h"
@@ -17,12 +20,17 @@ public:
         HIMAGELIST images = nullptr;  // the normal image list, or null for none
         HFONT font = nullptr;         // already selected into the context by the caller
         bool focused = false;
+        // The pictures the parent gave for this painting alone, for nodes whose picture it
+        // keeps (I_IMAGECALLBACK); such a node without one here shows no picture.
+        const std::vector<std::pair<TreeViewModel::Index, int>>* given = nullptr;
     };
 
     TreeViewPainter(HDC dc, const TreeViewModel& model, const TreeViewLayout& layout, const Look& look);
 
     // Paints every row that meets `update` (client coordinates) and the empty space below.
     void paint(const RECT& update);
+    // The nodes of the rows paint(update) paints, top to bottom.
+    std::vector<TreeViewModel::Index> rowsMeeting(const RECT& update) const;
 
     // The label's rectangle as painted: measured with the selected font.
     RECT labelRect(TreeViewModel::Index index, int row) const;
