@@ -24,7 +24,8 @@ HWND AppCore::createMainWindow(StartMode mode) {
 }
 
 RenderContext AppCore::renderContext() {
-    return RenderContext{skins, treeView, menuTree ? menuTree->icons.handle() : nullptr, displayScale, popupSurface};
+    return RenderContext{skins, treeView, menuTree ? menuTree->icons.handle() : nullptr, displayScale, popupSurface,
+                         menuTree.get()};
 }
 
 AppCore* runningApp() {

@@ -75,8 +75,7 @@ BOOL initialise(AppCore& core, HWND window) {
     watchProgramFolder(core);
     loadSkin(core.skins[Right], core.keySettings->SkinName[Right].c_str(), core.displayScale);
     loadSkin(core.skins[Left], core.keySettings->SkinName[Left].c_str(), core.displayScale);
-    // Then both skins are loaded (with the skins), both menus read from their files, and the
-    // icons of a menu about to pop up fetched (with the icon list).
+    // Then both skins are loaded (with the skins) and both menus read from their files.
     // What goes wrong with a menu file (one that will not open, a copy kept aside, a failed
     // save) is told in a message box.
     core.menuTree->teller = [window](const std::u16string& text) {
@@ -84,10 +83,8 @@ BOOL initialise(AppCore& core, HWND window) {
         loadText(caption, IDS_WARNING);
         MessageBoxW(window, text.c_str(), caption, MB_OK | MB_ICONWARNING);
     };
+    // The entries' pictures are looked up as their rows first show, in the tree or in a popup.
     core.menuTree->loadMenus(Right);
-    // The menu about to be shown gets its icons before its popup; the rest in the background.
-    if (core.startMode == RightMenu) core.menuTree->refreshIcons(Right);
-    if (core.startMode == LeftMenu) core.menuTree->refreshIcons(Left);
     startStartupThreads(core);
     core.popupHost = std::make_unique<PopupHostWindow>();
     core.popupHost->create(window);
@@ -204,6 +201,9 @@ INT_PTR editorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         if (!header || header->idFrom != IDC_TREE) return TRUE;
         if (header->code == TVN_DELETEITEMW && app->menuTree)
             app->menuTree->nodeDeleted(*reinterpret_cast<const NMTREEVIEWW*>(lParam));
+        // A shortcut's picture, looked up when its row first shows.
+        if (header->code == TVN_GETDISPINFOW && app->menuTree)
+            app->menuTree->answerPicture(*reinterpret_cast<NMTVDISPINFOW*>(lParam));
         return FALSE;
     }
     case WM_COMMAND:

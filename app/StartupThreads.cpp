@@ -32,10 +32,14 @@ DWORD WINAPI iconLoaderThread(LPVOID parameter) {
     auto* app = static_cast<AppCore*>(parameter);
     StartMode mode = app->startMode;
     HWND refresher = app->menuTree ? app->menuTree->iconRefresher.window() : nullptr;
-    if (mode == Startup) Sleep(QuietStartDelay);
-    // Both menus for Editor and Startup; the initialisation already did the one about to pop up.
-    if (mode != RightMenu) refreshIconsThrough(refresher, Right);
-    if (mode != LeftMenu) refreshIconsThrough(refresher, Left);
+    // The quiet start at boot, with nobody waiting, gives both menus their pictures after its
+    // pause, so that the first popup finds them all. Every other start leaves them to be looked
+    // up as their rows first show: the editor and a popup show a screenful of a long menu.
+    if (mode == Startup) {
+        Sleep(QuietStartDelay);
+        refreshIconsThrough(refresher, Right);
+        refreshIconsThrough(refresher, Left);
+    }
     // Then the capture keys are grabbed; until this point no key is captured. The object read at
     // the start may be gone after the pause: the running one, if any, is asked.
     if (AppCore* running = runningApp()) grabKeys(*running);

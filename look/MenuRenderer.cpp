@@ -5,6 +5,7 @@
 #include "look/SkinStyle.h"
 #include "menu/MenuItem.h"
 #include "menu/MenuKey.h"
+#include "menu/MenuTree.h"
 #include "menu/PopupBuilder.h"
 #include "resources/resource.h"
 
@@ -301,7 +302,9 @@ void drawEntry(const RenderContext& context, const DRAWITEMSTRUCT& request) {
     case EntryKind::Node:
         if (entry.item) {
             int row = entry.item->entryRow();
-            drawIconAndText(context, dc, work, entry.item->caption.c_str(), entry.image,
+            int image = entry.image;
+            if (context.tree) image = context.tree->shownPicture(reinterpret_cast<HTREEITEM>(request.itemData), image);
+            drawIconAndText(context, dc, work, entry.item->caption.c_str(), image,
                             (skin.Option & SkinNoDigitLabels) ? row + 100 : row);
         }
         break;

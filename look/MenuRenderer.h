@@ -12,6 +12,7 @@
 #include "platform/windows.h"
 
 class MenuItem;
+class MenuTree;
 class SkinStyle;
 
 // The size of the whole popup menu being drawn, learned at each draw request of an entry.
@@ -27,6 +28,7 @@ struct RenderContext {
     HIMAGELIST icons;       // the entries' pictures; none draws no pictures
     double scale;           // the screen's density
     PopupSurface& surface;  // the menu being drawn
+    MenuTree* tree = nullptr;  // looks up the pictures of entries not shown before; none draws them without
 };
 
 // What an owner-drawn entry's item data says.

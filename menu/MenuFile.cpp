@@ -407,7 +407,7 @@ HTREEITEM MenuTree::createDefaultMenu(bool full, int key) {
     if (!full || !rootNode) return rootNode;
 
     std::u16string editor = loadString(IDS_EDITOR_ENTRY);
-    insertItem(rootNode, editor.c_str(), programPath().c_str(), nullptr, Shortcut, RootImage);
+    insertItem(rootNode, editor.c_str(), programPath().c_str(), nullptr, Shortcut, -1);
     if (key == Left) return rootNode;
 
     WCHAR folder[MAX_PATH] = {};

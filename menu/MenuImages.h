@@ -2,8 +2,12 @@
 #pragma once
 
 #include "menu/MenuItemKind.h"
+#include "platform/windows.h"
 
-constexpr int ShortcutImage = 0;  // until the icon list has looked the target up
+// A shortcut read from a file: its target's picture is looked up when its row first shows (in
+// the tree or in a popup), and kept in the node from then on. A menu of a thousand entries thus
+// starts without a thousand look-ups, of which a screen shows a dozen.
+constexpr int ShortcutImage = I_IMAGECALLBACK;
 constexpr int FolderImage = 1;
 constexpr int RootImage = 3;
 constexpr int SeparatorImage = 4;

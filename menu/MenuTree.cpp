@@ -72,6 +72,38 @@ HTREEITEM MenuTree::insertNode(HTREEITEM parent, HTREEITEM after, const WCHAR* t
     return node;
 }
 
+int MenuTree::lookedUpPicture(const MenuItem& item) {
+    switch (item.kind) {
+        case Folder: return FolderImage;
+        case Separator: return SeparatorImage;
+        default: return icons.iconFor(item.target.c_str());
+    }
+}
+
+void MenuTree::answerPicture(NMTVDISPINFOW& request) {
+    if (!(request.item.mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE))) return;
+    auto known = items_.find(reinterpret_cast<const MenuItem*>(request.item.lParam));
+    if (known == items_.end()) return;  // not a node of ours: nothing is said
+    int picture = lookedUpPicture(*known->second);
+    request.item.iImage = picture;
+    request.item.iSelectedImage = picture;
+    request.item.mask |= TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_DI_SETITEM;
+}
+
+int MenuTree::shownPicture(HTREEITEM node, int image) {
+    if (image != ShortcutImage) return image;
+    MenuItem* item = itemOf(node);
+    if (!item) return NoPictureImage;
+    int picture = lookedUpPicture(*item);
+    TVITEMW fields{};
+    fields.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    fields.hItem = node;
+    fields.iImage = picture;
+    fields.iSelectedImage = picture;
+    SendMessageW(treeView, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&fields));
+    return picture;
+}
+
 HTREEITEM MenuTree::copyNode(HTREEITEM node, HTREEITEM parent, HTREEITEM after) {
     WCHAR text[TextCapacity] = {};
     TVITEMW item{};

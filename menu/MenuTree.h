@@ -143,6 +143,13 @@ public:
     HWND ownerWindow;
     // Gives every shortcut node of that menu its file picture; from any thread.
     void refreshIcons(int key) { iconRefresher.refresh(key); }
+    // A node whose picture is looked up when it shows (ShortcutImage): the tree view asks with
+    // TVN_GETDISPINFO, which the tree's parent hands here; the answer is the target's picture,
+    // which the tree view keeps.
+    void answerPicture(NMTVDISPINFOW& request);
+    // The picture a popup shows for a node whose picture the tree view gave as `image`: that
+    // one, or for a node not looked up yet its target's, given to the node from then on.
+    int shownPicture(HTREEITEM node, int image);
     IconList icons;
     IconRefresher iconRefresher;
     // Asked by every popup build for that menu's layout; the owner answers from its settings.
@@ -171,6 +178,8 @@ private:
     // tree view refuses the node.
     HTREEITEM insertNode(HTREEITEM parent, HTREEITEM after, const WCHAR* text, int image, std::unique_ptr<MenuItem> item);
     HTREEITEM copyNode(HTREEITEM node, HTREEITEM parent, HTREEITEM after);
+    // The picture of an entry as looked up now: by its kind, a shortcut by its target.
+    int lookedUpPicture(const MenuItem& item);
     void clearItems(HTREEITEM top);
     HTREEITEM unreadMenu(const std::u16string& path, const std::u16string& original, int key);
     void removeLeftovers(const std::u16string& path);

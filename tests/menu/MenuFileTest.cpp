@@ -31,7 +31,7 @@ TEST(MenuFile, TheExampleReadsBackAndWritesTheSameBytes) {
     phone.run([&] {
         MenuHost m;
         m.tree->roots[Right] = m.tree->loadMenuFile(RightFile, Right);
-        EXPECT_EQ(m.dump(), "M(1,3)[Go(0,0,\\a.exe)]");
+        EXPECT_EQ(m.dump(), "M(1,3)[Go(0,-1,\\a.exe)]");
         MenuItem* go = m.tree->itemOf(m.host.next(m.tree->rightRoot(), TVGN_CHILD));
         ASSERT_NE(go, nullptr);
         EXPECT_TRUE(go->arguments.empty());
@@ -47,7 +47,10 @@ TEST(MenuFile, NestedAndEmptyFoldersRoundTrip) {
                                  record(Folder, u"F3"), end(), end(), record(Folder, u"E"), end(), end(),
                                  record(Shortcut, u"S", u"\\s.exe", u"-a"), record(Separator, u"[--]"), end(),
                                  end()});
+    // Made in the tree, the shortcut's picture is looked up at once (no icon for a missing
+    // file: 0); read from the file, when its row first shows (-1 until then).
     const std::string shape = "R(1,3)[F1(1,1)[F2(1,1)[F3(1,1)] E(1,1)] S(0,0,\\s.exe,%-a) [--](2,4)]";
+    const std::string loaded = "R(1,3)[F1(1,1)[F2(1,1)[F3(1,1)] E(1,1)] S(0,-1,\\s.exe,%-a) [--](2,4)]";
     TestDevice phone;
     phone.run([&] {
         MenuHost m;
@@ -66,7 +69,7 @@ TEST(MenuFile, NestedAndEmptyFoldersRoundTrip) {
     phone.run([&] {
         MenuHost m;
         m.tree->roots[Right] = m.tree->loadMenuFile(RightFile, Right);
-        EXPECT_EQ(m.dump(), shape);
+        EXPECT_EQ(m.dump(), loaded);
     });
 }
 
@@ -92,8 +95,8 @@ TEST(MenuFile, An318CharacterEntryIsLeftOutAnd317IsKept) {
     phone.run([&] {
         MenuHost m;
         m.tree->roots[Right] = m.tree->loadMenuFile(RightFile, Right);
-        EXPECT_EQ(m.dump(), "R(1,3)[" + MenuHost::utf8(kept.c_str()) + "(0,0," + MenuHost::utf8(target.c_str()) +
-                                ") after(0,0,\\a.exe)]");
+        EXPECT_EQ(m.dump(), "R(1,3)[" + MenuHost::utf8(kept.c_str()) + "(0,-1," + MenuHost::utf8(target.c_str()) +
+                                ") after(0,-1,\\a.exe)]");
     });
 }
 
@@ -107,7 +110,7 @@ TEST(MenuFile, ADamagedFileStopsTheLoadKeepingWhatWasRead) {
         out.insert(out.end(), tail.begin(), tail.end());
         return out;
     };
-    const std::string kept = "M(1,3)[Go(0,0,\\a.exe)]";
+    const std::string kept = "M(1,3)[Go(0,-1,\\a.exe)]";
     const Bytes cutRecord = record(Shortcut, u"After", u"\\b.exe");
     // A record of 652 bytes (the largest the buffer takes) still reads.
     const Bytes largest = record(Shortcut, std::u16string(19, u'w'), u"\\" + std::u16string(299, u't'));
@@ -126,17 +129,17 @@ TEST(MenuFile, ADamagedFileStopsTheLoadKeepingWhatWasRead) {
         {"ends inside a length word", join({head, Bytes{5, 0}}), kept},
         {"ends without end markers", head, kept},
         {"ends inside a nested folder", join({record(Folder, u"M"), record(Folder, u"F"), record(Shortcut, u"x")}),
-         "M(1,3)[F(1,1)[x(0,0)]]"},
+         "M(1,3)[F(1,1)[x(0,-1)]]"},
         {"length 8: a kind and nothing else", withWord(8), kept},
         {"a 652-byte record", join({record(Folder, u"M"), largest, record(Shortcut, u"z"), end(), end()}),
-         "M(1,3)[" + std::string(19, 'w') + "(0,0,\\" + std::string(299, 't') + ") z(0,0)]"},
+         "M(1,3)[" + std::string(19, 'w') + "(0,-1,\\" + std::string(299, 't') + ") z(0,-1)]"},
         {"zero length", {}, ""},
         {"only an end marker", end(), ""},
     };
     ASSERT_EQ(largest.size(), 652u);
     // Length 8 is a record with a kind and no texts: the next four bytes (the following
     // record's length, 36) read as its kind, and the reader, out of step, stops soon after.
-    cases[9].tree = "M(1,3)[Go(0,0,\\a.exe) (36,0)]";
+    cases[9].tree = "M(1,3)[Go(0,-1,\\a.exe) (36,-1)]";
     TestDevice phone;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,9 +169,10 @@ TEST(MenuFile, ANewDeviceGetsBothDefaultMenusWrittenAtOnce) {
         EXPECT_EQ(m.host.next(nullptr, TVGN_ROOT), m.tree->rightRoot()) << "the first menu loaded is the upper one";
     });
     EXPECT_TRUE(loaded);
-    // The contacts entry has its target's picture at once: the first shell icon after the strip.
-    EXPECT_EQ(shape, std::string("Pomodan(1,3)[Pomodan编辑界面(0,3,") + ProgramPath +
-                         ") 联系人(0,12,\\Windows\\Start Menu\\Contacts.lnk)] | Lomodan(1,3)[Pomodan编辑界面(0,3," +
+    // The entries made have their targets' pictures at once: the shell icons after the strip,
+    // the program's first (one picture for both editor entries), then the contacts shortcut's.
+    EXPECT_EQ(shape, std::string("Pomodan(1,3)[Pomodan编辑界面(0,12,") + ProgramPath +
+                         ") 联系人(0,13,\\Windows\\Start Menu\\Contacts.lnk)] | Lomodan(1,3)[Pomodan编辑界面(0,12," +
                          ProgramPath + ")]");
     EXPECT_TRUE(rightOpen);
     EXPECT_TRUE(leftOpen);
@@ -176,15 +180,15 @@ TEST(MenuFile, ANewDeviceGetsBothDefaultMenusWrittenAtOnce) {
     EXPECT_EQ(getFile(phone, LeftFile), defaultLeft());
 
     // Read again on the next start: the same menus, the left one first when asked so; read
-    // from the file, a shortcut has picture 0 until its icon is looked up.
+    // from the file, a shortcut has no picture of its own (-1) until its row first shows.
     phone.run([&] {
         MenuHost m;
         m.tree->loadMenus(Left);
         shape = m.dump();
     });
-    EXPECT_EQ(shape, std::string("Lomodan(1,3)[Pomodan编辑界面(0,0,") + ProgramPath +
-                         ")] | Pomodan(1,3)[Pomodan编辑界面(0,0," + ProgramPath +
-                         ") 联系人(0,0,\\Windows\\Start Menu\\Contacts.lnk)]");
+    EXPECT_EQ(shape, std::string("Lomodan(1,3)[Pomodan编辑界面(0,-1,") + ProgramPath +
+                         ")] | Pomodan(1,3)[Pomodan编辑界面(0,-1," + ProgramPath +
+                         ") 联系人(0,-1,\\Windows\\Start Menu\\Contacts.lnk)]");
 }
 
 TEST(MenuFile, WithoutTheContactsShortcutTheRightMenuHasOnlyTheEditorEntry) {
@@ -258,7 +262,7 @@ TEST(MenuFile, ASaveCutOffAfterTheOldFileWentIsFoundAgain) {
         m.tree->roots[Right] = m.tree->loadMenuFile(RightFile, Right);
         shape = m.dump();
     });
-    EXPECT_EQ(shape, "M(1,3)[Go(0,0,\\a.exe)]");
+    EXPECT_EQ(shape, "M(1,3)[Go(0,-1,\\a.exe)]");
     EXPECT_EQ(getFile(phone, RightFile), Example54);
     EXPECT_FALSE(getFile(phone, std::u16string(RightFile) + u".new"));
 }
