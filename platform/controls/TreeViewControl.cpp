@@ -475,7 +475,7 @@ void TreeViewControl::paint() {
         look.images = normalImages_;
         look.font = font();
         HGDIOBJ previous = look.font ? SelectObject(dc, look.font) : nullptr;
-        std::vector<std::pair<Index, int>> given = askPictures(dc, look, painting.rcPaint);
+        std::vector<std::pair<HTREEITEM, int>> given = askPictures(dc, look, painting.rcPaint);
         // The parent may have changed the nodes or the view while it answered.
         clampScroll();
         TreeViewLayout view = layout();
@@ -487,9 +487,9 @@ void TreeViewControl::paint() {
     EndPaint(window_, &painting);
 }
 
-std::vector<std::pair<TreeViewModel::Index, int>> TreeViewControl::askPictures(HDC dc, const TreeViewPainter::Look& look,
-                                                                             const RECT& update) {
-    std::vector<std::pair<Index, int>> given;
+std::vector<std::pair<HTREEITEM, int>> TreeViewControl::askPictures(HDC dc, const TreeViewPainter::Look& look,
+                                                                     const RECT& update) {
+    std::vector<std::pair<HTREEITEM, int>> given;
     if (!normalImages_) return given;  // no pictures are drawn: none is asked for
     TreeViewLayout view = layout();
     std::vector<HTREEITEM> asked;
@@ -527,7 +527,7 @@ std::vector<std::pair<TreeViewModel::Index, int>> TreeViewControl::askPictures(H
             if (request.item.mask & TVIF_IMAGE) answered.image = request.item.iImage;
             if (request.item.mask & TVIF_SELECTEDIMAGE) answered.selectedImage = request.item.iSelectedImage;
         }
-        given.emplace_back(index, selected ? request.item.iSelectedImage : request.item.iImage);
+        given.emplace_back(handle, selected ? request.item.iSelectedImage : request.item.iImage);
     }
     return given;
 }

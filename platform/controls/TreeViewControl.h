@@ -63,7 +63,7 @@ private:
     // TVN_GETDISPINFO for each row about to be painted whose picture the parent keeps
     // (I_IMAGECALLBACK), in the picture it shows (the selected one for the caret). An answer
     // with TVIF_DI_SETITEM is kept in the node; every answer is returned for this painting.
-    std::vector<std::pair<Index, int>> askPictures(HDC dc, const TreeViewPainter::Look& look, const RECT& update);
+    std::vector<std::pair<HTREEITEM, int>> askPictures(HDC dc, const TreeViewPainter::Look& look, const RECT& update);
     HFONT font();  // the font set with WM_SETFONT, else the phone's 9-point face
 
     TreeViewLayout layout();

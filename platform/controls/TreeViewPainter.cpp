@@ -121,8 +121,9 @@ void TreeViewPainter::paintPicture(Index index, const RECT& rowArea) {
     const TreeViewModel::Node& n = model_.node(index);
     int picture = (n.state & TVIS_SELECTED) ? n.selectedImage : n.image;
     if (picture == I_IMAGECALLBACK && look_.given) {
+        HTREEITEM handle = model_.handleOf(index);
         for (const auto& [node, given] : *look_.given)
-            if (node == index) picture = given;
+            if (node == handle) picture = given;
     }
     if (picture < 0 || picture >= ImageList_GetImageCount(look_.images)) return;
     int width = 0, height = 0;

@@ -22,7 +22,7 @@ public:
         bool focused = false;
         // The pictures the parent gave for this painting alone, for nodes whose picture it
         // keeps (I_IMAGECALLBACK); such a node without one here shows no picture.
-        const std::vector<std::pair<TreeViewModel::Index, int>>* given = nullptr;
+        const std::vector<std::pair<HTREEITEM, int>>* given = nullptr;
     };
 
     TreeViewPainter(HDC dc, const TreeViewModel& model, const TreeViewLayout& layout, const Look& look);

@@ -1,6 +1,6 @@
 // A MenuTree on a tree view in a parent window whose TVN_DELETEITEM handler hands each deleted
 // node to the MenuTree, which frees its MenuItem, as the editor window does, and keeps a list of
-// what went. Also: the menu files on the host side, and the tree written out as text.
+// what went; TVN_GETDISPINFO goes to the MenuTree too. Also: the menu files on the host side, and the tree written out as text.
 #pragma once
 
 #include <algorithm>
@@ -31,6 +31,10 @@ public:
             if (!item) return;
             destroyed.push_back(item);
             if (tree) tree->nodeDeleted(view);
+        };
+        // A shortcut's picture, asked for when its row is painted, as the editor window answers.
+        host.onDisplayInfo = [this](NMTVDISPINFOW& request) {
+            if (tree) tree->answerPicture(request);
         };
         tree = std::make_unique<MenuTree>(host.parent, host.tree);
     }

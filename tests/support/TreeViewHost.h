@@ -98,6 +98,8 @@ public:
 
     LRESULT answer = 0;
     std::function<void(const NMTREEVIEWW&)> onNotify;
+    // TVN_GETDISPINFO, which carries an NMTVDISPINFOW the handler fills in (onNotify is not told).
+    std::function<void(NMTVDISPINFOW&)> onDisplayInfo;
     HWND parent = nullptr;
     HWND tree = nullptr;
 
@@ -109,6 +111,10 @@ private:
             EXPECT_EQ(view->hdr.hwndFrom, host->tree);
             EXPECT_EQ(view->hdr.idFrom, UINT_PTR(TreeId));
             EXPECT_EQ(wParam, WPARAM(TreeId));
+            if (view->hdr.code == TVN_GETDISPINFOW) {
+                if (host->onDisplayInfo) host->onDisplayInfo(*reinterpret_cast<NMTVDISPINFOW*>(lParam));
+                return 0;
+            }
             if (host->onNotify) host->onNotify(*view);
             return host->answer;
         }
