@@ -151,20 +151,25 @@ void measureEntry(const RenderContext& context, MEASUREITEMSTRUCT& request) {
     // shows in both. Measured in the screen's font alone, a larger font (a skin's, or any font
     // at a high density) would cut the caption.
     const SkinStyle& skin = skinOf(context, entry.key);
-    HDC screen = GetDC(nullptr);
+    if (!skin.measureDc) skin.measureDc = CreateCompatibleDC(nullptr);
+    HDC dc = skin.measureDc ? skin.measureDc : GetDC(nullptr);
     const WCHAR* text = entry.item->caption.c_str();
     int length = int(entry.item->caption.length());
     auto extent = [&](HFONT font) {
         SIZE size{0, 0};
-        HGDIOBJ previous = font ? SelectObject(screen, font) : nullptr;
-        GetTextExtentExPointW(screen, text, length, 0, nullptr, nullptr, &size);
-        if (previous) SelectObject(screen, previous);
+        HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
+        GetTextExtentExPointW(dc, text, length, 0, nullptr, nullptr, &size);
+        if (previous) SelectObject(dc, previous);
         return size;
     };
-    SIZE caption = extent(rowFont(context, skin, false));
-    SIZE selected = extent(rowFont(context, skin, true));
-    if (selected.cx > caption.cx) caption = selected;
-    ReleaseDC(nullptr, screen);
+    HFONT normal = rowFont(context, skin, false);
+    HFONT chosen = rowFont(context, skin, true);
+    SIZE caption = extent(normal);
+    if (chosen != normal) {  // one font for both looks (the default's) is measured once
+        SIZE selected = extent(chosen);
+        if (selected.cx > caption.cx) caption = selected;
+    }
+    if (dc != skin.measureDc) ReleaseDC(nullptr, dc);
     int indent = indentOf(skin, entry.firstLevel ? 0 : 1);
     int width = indent + scaled(context.scale, 15) + 3 * scaled(context.scale, 2) + smallIconWidth() + caption.cx;
     request.itemWidth = UINT(width < 0 ? 0 : width);

@@ -99,9 +99,9 @@ std::u16string skinPictureName(const WCHAR* path, int p) {
 }
 
 void releaseSkinObjects(SkinStyle& skin) {
-    if (skin.pictureDc) {
-        DeleteDC(skin.pictureDc);
-        skin.pictureDc = nullptr;
+    for (HDC* dc : {&skin.pictureDc, &skin.measureDc}) {
+        if (*dc) DeleteDC(*dc);
+        *dc = nullptr;
     }
     for (HBRUSH& brush : skin.fillBrush) {
         if (brush) DeleteObject(brush);

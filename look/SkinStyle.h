@@ -52,6 +52,9 @@ public:
     SkinStamp stamp;
     // The renderer's memory surface for slicing the pictures, made at the first slice; owned.
     mutable HDC pictureDc = nullptr;
+    // The renderer's context for measuring the entries' captions, made at the first measure
+    // (a popup's rows are measured one after another, each in the same fonts); owned.
+    mutable HDC measureDc = nullptr;
     // The renderer's solid brushes for the entries' backgrounds, each made at its colour's first
     // use and kept while the skin asks for that colour; owned.
     mutable HBRUSH fillBrush[2] = {nullptr, nullptr};
