@@ -15,7 +15,7 @@ TreeViewPainter::TreeViewPainter(HDC dc, const TreeViewModel& model, const TreeV
 namespace {
 
 // The part of `update` inside the client area; empty when they do not meet.
-RECT clipped(const RECT& update, const RECT& client) {
+RECT paintedArea(const RECT& update, const RECT& client) {
     return RECT{std::max(update.left, client.left), std::max(update.top, client.top), std::min(update.right, client.right),
                 std::min(update.bottom, client.bottom)};
 }
@@ -25,7 +25,7 @@ RECT clipped(const RECT& update, const RECT& client) {
 std::vector<TreeViewModel::Index> TreeViewPainter::rowsMeeting(const RECT& update) const {
     std::vector<Index> rows;
     const RECT& client = layout_.client;
-    RECT area = clipped(update, client);
+    RECT area = paintedArea(update, client);
     if (area.left >= area.right || area.top >= area.bottom) return rows;
     int itemHeight = std::max(1, layout_.metrics.itemHeight);
     int firstRow = layout_.topRow + std::max(0, int(area.top - client.top) / itemHeight);
@@ -39,7 +39,7 @@ std::vector<TreeViewModel::Index> TreeViewPainter::rowsMeeting(const RECT& updat
 }
 
 void TreeViewPainter::paint(const RECT& update) {
-    RECT area = clipped(update, layout_.client);
+    RECT area = paintedArea(update, layout_.client);
     if (area.left >= area.right || area.top >= area.bottom) return;
     fillSolid(dc_, area, GetSysColor(COLOR_WINDOW));
     SetBkMode(dc_, TRANSPARENT);
