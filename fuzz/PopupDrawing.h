@@ -98,7 +98,7 @@ inline int buildAndDraw(AppCore& app, MenuTree& tree, HWND settingsWindow, bool 
     MenuItem* root = tree.itemOf(tree.rightRoot());
     if (root && root->popup) {
         app.skins[Right].menuSizes.clear();
-        RenderContext context{app.skins, tree.treeView, tree.icons.handle(), app.displayScale, app.popupSurface};
+        RenderContext context{app.skins, tree.treeView, tree.icons.handle(), app.displayScale, app.popupSurface, &tree};
         drawn = drawPopups(context, root->popup);
     }
     tree.popupLayout = nullptr;
