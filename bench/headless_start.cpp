@@ -6,8 +6,11 @@
 // are there, each spelled in other case than on the storage, as a menu typed by hand has them.
 //
 // Each figure is the best of the runs (the machine's other work only ever adds to a run), with
-// the median beside it; the ratio is of the best runs: 1,000 entries over 10.
+// the median beside it; the ratio is of the best runs: 1,000 entries over 10. Beside the wall
+// time, the processor time the run took (user and system, from its exit), which neither waiting
+// for a busy machine's processors nor the host kernel's own waits add to.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -28,8 +31,8 @@ namespace fs = std::filesystem;
 constexpr double GoalOverTen = 1.3;
 
 // Runs the phone with `arguments` to its end; its time in milliseconds, or a negative number with
-// *problem said.
-double runOnce(const std::vector<std::string>& arguments, std::string* problem) {
+// *problem said. `processor`, when given, gets the processor time it took, in milliseconds.
+double runOnce(const std::vector<std::string>& arguments, std::string* problem, double* processor = nullptr) {
     std::vector<std::string> argv = {bench::phoneBinary()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     int output = -1;
@@ -40,9 +43,12 @@ double runOnce(const std::vector<std::string>& arguments, std::string* problem) 
     bench::readUntil(output, std::string(1, '\0'), started + std::chrono::seconds(30), &said);
     close(output);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    struct rusage usage {};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     double took = std::chrono::duration<double, std::milli>(bench::Clock::now() - started).count();
+    auto milliseconds = [](const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
+    if (processor) *processor = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         *problem = "the phone ended with " + bench::howItEnded(status) + ": " + said;
         return -1;
@@ -105,21 +111,27 @@ BenchDevice& deviceWith(int entries) {
     return made;
 }
 
-std::map<std::string, double>& bestOfTen() {  // by script, the best run with 10 entries
-    static std::map<std::string, double> figures;
+struct BestRuns {
+    double wall = 0, processor = 0;
+};
+std::map<std::string, BestRuns>& bestOfTen() {  // by script, the best runs with 10 entries
+    static std::map<std::string, BestRuns> figures;
     return figures;
 }
 
-void timeRuns(benchmark::State& state, const std::vector<std::string>& arguments, std::vector<double>* times) {
+void timeRuns(benchmark::State& state, const std::vector<std::string>& arguments, std::vector<double>* times,
+              std::vector<double>* processorTimes = nullptr) {
     for (auto _ : state) {
         std::string problem;
-        double took = runOnce(arguments, &problem);
+        double processor = 0;
+        double took = runOnce(arguments, &problem, &processor);
         if (took < 0) {
             state.SkipWithError(problem.c_str());
             return;
         }
         state.SetIterationTime(took / 1000);
         times->push_back(took);
+        if (processorTimes) processorTimes->push_back(processor);
     }
 }
 
@@ -130,19 +142,22 @@ void wholeRun(benchmark::State& state, const std::string& script) {
         state.SkipWithError(device.problem.c_str());
         return;
     }
-    std::vector<double> times;
+    std::vector<double> times, processorTimes;
     timeRuns(state,
              {"--headless", "--device", (device.folder / "device").string(), "--script",
               (device.folder / (script + ".scn")).string(), "--log", "/dev/null"},
-             &times);
+             &times, &processorTimes);
     if (times.empty()) return;
-    double best = *std::min_element(times.begin(), times.end());
-    state.counters["run_ms_min"] = best;
+    BestRuns best{*std::min_element(times.begin(), times.end()),
+                  *std::min_element(processorTimes.begin(), processorTimes.end())};
+    state.counters["run_ms_min"] = best.wall;
     state.counters["run_ms_median"] = bench::median(times);
+    state.counters["cpu_ms_min"] = best.processor;
     if (entries == 10) bestOfTen()[script] = best;
     auto ten = bestOfTen().find(script);
     if (entries != 10 && ten != bestOfTen().end()) {
-        state.counters["over_ten_entries"] = best / ten->second;
+        state.counters["over_ten_entries"] = best.wall / ten->second.wall;
+        state.counters["cpu_over_ten_entries"] = best.processor / ten->second.processor;
         char label[64];
         std::snprintf(label, sizeof label, "goal: over ten entries <= %.1fx", GoalOverTen);
         state.SetLabel(label);
