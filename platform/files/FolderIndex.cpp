@@ -20,6 +20,18 @@ constexpr int64_t TrustAfterNanoseconds = 100'000'000;
 
 int64_t nanoseconds(int64_t seconds, int64_t fraction) { return seconds * 1'000'000'000 + fraction; }
 
+// A host name as the listing keys it: in lower case, as the device compares names. Most names
+// are plain ASCII, made so in one pass; the others go through the device's own conversion.
+std::u16string listedName(const char* hostName) {
+    std::u16string lower;
+    for (const char* c = hostName; *c; ++c) {
+        unsigned char byte = static_cast<unsigned char>(*c);
+        if (byte >= 0x80) return lowerCase(fromUtf8(hostName));
+        lower += char16_t(byte >= 'A' && byte <= 'Z' ? byte + 0x20 : byte);
+    }
+    return lower;
+}
+
 }  // namespace
 
 std::optional<FolderIndex::Stamp> FolderIndex::stampOf(const std::string& folder) {
@@ -52,12 +64,12 @@ std::optional<FolderIndex::Listing> FolderIndex::read(const std::string& folder,
             directory = seen && S_ISDIR(info.st_mode);
         }
         if (!seen) {
-            listing.others.emplace(lowerCase(fromUtf8(name)));
+            listing.others.emplace(listedName(name));
             continue;
         }
         std::string hostName = name;
         listing.exact.emplace(hostName, directory);
-        auto [at, added] = listing.byName.emplace(lowerCase(fromUtf8(hostName)), Listing::Named{hostName, directory});
+        auto [at, added] = listing.byName.emplace(listedName(name), Listing::Named{hostName, directory});
         if (added) continue;
         at->second.several = true;
         if (hostName < at->second.hostName) at->second = Listing::Named{hostName, directory, true};
