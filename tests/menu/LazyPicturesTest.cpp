@@ -12,6 +12,8 @@
 #include "tests/menu/IconTestSupport.h"
 #include "tests/menu/MenuHost.h"
 
+namespace lazy_pictures_test {
+
 using namespace menu_testing;
 
 namespace {
@@ -150,3 +152,5 @@ TEST_F(LazyPictures, APopupEntryLooksItsPictureUpOnceAndTheNodeKeepsIt) {
         EXPECT_EQ(m.tree->shownPicture(nullptr, ShortcutImage), NoPictureImage);
     });
 }
+
+}  // namespace lazy_pictures_test

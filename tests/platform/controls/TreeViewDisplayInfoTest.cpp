@@ -10,6 +10,8 @@
 
 #include "tests/support/TreeViewHost.h"
 
+namespace tree_view_display_info_test {
+
 using tree_testing::TestDevice;
 using tree_testing::TreeHost;
 
@@ -142,3 +144,5 @@ TEST(TreeViewDisplayInfo, ANodeTheParentDeletesWhileAnsweringIsNeitherAskedForNo
     EXPECT_EQ(asked, (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(second, Colours[1]);
 }
+
+}  // namespace tree_view_display_info_test
