@@ -76,7 +76,7 @@ cleanup() {
   local status=$? file
   if [ -n "$editor_pid" ]; then
     stop "$editor_pid"
-    echo "---- the editor's walk, stopped"
+    echo "---- the second phone's walk, ended"
     cat "$work/editor/walk.log" 2>/dev/null
   fi
   stop "$titles_pid"
@@ -563,7 +563,7 @@ walk_editor() {
     until_time="$(deadline)"
     while :; do
       if look_field && [ "$histogram" != "$shown" ]; then
-        [ "$histogram" = "$last" ] && eval "$condition" && { shown="$histogram"; return 0; }
+        [ "$histogram" = "$last" ] && eval "$condition" && { shown="$histogram"; shown_at="$(now)"; return 0; }
         last="$histogram"
       else
         last=""
@@ -589,9 +589,12 @@ walk_editor() {
     key 2
     wait_shown true "2 in the arguments: nothing changed on the screen"
   }
+  # The letter closes a second after its last press: seen within two.
   closes() {
-    local open_black=$count_000000
+    local open_black=$count_000000 open_at=$shown_at
     wait_shown '[ "$count_000000" -lt "$open_black" ]' "the multi-tap letter did not close (black pixels $count_000000, while open $open_black)"
+    [ $(( shown_at - open_at )) -le 2000000 ] ||
+      fail "the multi-tap letter closed $(( (shown_at - open_at) / 1000 )) ms after it showed, not about a second"
   }
   tap; tap; tap; closes
   tap; closes
@@ -625,6 +628,7 @@ stop "$titles_pid"; titles_pid=""
 editor_status=0
 wait "$editor_pid" || editor_status=$?
 editor_pid=""
+echo "---- the second phone: F11, Home and the backlight, the editor"
 cat "$work/editor/walk.log"
 [ "$editor_status" = 0 ] || exit 1
 
