@@ -7,26 +7,29 @@
 # First the display checks: with a display that cannot be reached (or none) the phone and the
 # front-door script refuse at once with exit status 1; on a 1280 x 1024 display a zoom too big
 # for it is reduced, said so, to the largest that fits, and the window resized to a square keeps
-# the phone's proportions. Then the walk on a new phone at 2x: the home screen; F11 saves a
-# picture in the phone's current folder and says so in the title bar for a moment; the right soft
-# key (F2) opens the right popup in its skin (ocean); the digit 3 opens the folder "程序"; Enter
-# starts its first entry, the calculator; Home; holding Talk (F3) opens the left popup in the
-# other skin (paper); Back closes it; Home, the backlight and a burst of presses; a script that
-# beeps; a shortcut named in the editor with the keyboard and the keypad.
+# the phone's proportions. Then two walks, side by side, each on a new phone at 2x on a display of
+# its own. The first: the home screen; the right soft key (F2) opens the right popup in its skin
+# (ocean); the digit 3 opens the folder "程序"; Enter starts its first entry, the calculator;
+# Home; holding Talk (F3) opens the left popup in the other skin (paper); Back closes it; a
+# script beeps, said in the title bar for a moment; a burst of presses leaves the phone the
+# user's. The second: F11 saves a picture in the phone's current folder and says so in the title
+# bar for a moment; Home ends a popup; the backlight tool darkens the screen and a key lights it;
+# a shortcut is named in the editor with the keyboard and the keypad.
 #
 # Nothing waits a fixed time where the phone shows what it did: each step looks at the screen
 # (or the phone's event log, or the window's title) every few hundredths of a second until its
-# picture is there, up to PATIENCE seconds (default 60: the sanitizer builds are slow), and says
-# what it saw. The phone's own times are waited for as they are: a long press is held past the
-# phone's 500 ms, a multi-tap letter closes when its underline goes. The title bar's notices go
-# after seconds of their own: a watcher logs every title with its time, and the walk goes on
+# picture is there, up to PATIENCE seconds (default 60: the sanitizer builds are slower), and
+# says what it saw. The phone's own times are waited for as they are: a long press is held past
+# the phone's 500 ms, a multi-tap letter closes when its underline goes. The title bar's notices
+# go after seconds of their own: a watcher logs every title with its time, and the walk goes on
 # meanwhile; the notice's going is checked from that log later.
-# POMODAN_E2E_KEEP=DIR keeps the pictures of the walk, the phone's output and the titles there;
-# when a check fails they are kept anyway, with a picture of the display as it was then, in the
-# test's work folder, and the end of the output says where.
+# POMODAN_E2E_KEEP=DIR keeps pictures of the walks, the phones' output and the titles there (the
+# second phone's with the prefix editor-); when a check fails they are kept anyway, with a
+# picture of the display as it was then, in the test's work folder, and the end of the output
+# says where.
 #
-# New steps of the walk go at its end, each as: act (key, hold), wait_for a condition on the
-# screen's colours (or logged, for the event log), then ok or fail.
+# New steps go at the end of a walk (the shorter one), each as: act (key, hold), wait_for a
+# condition on the screen's colours (or logged, for the event log), then ok or fail.
 # The conditions given to wait_for are evaluated there, later, hence in single quotes; the
 # functions the trap calls look unreachable to shellcheck, the counts are set through eval, and
 # the editor's walk and the titles' watcher run in subshells, with variables of their own.
