@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int NameEdit = 1009;
+constexpr int FileNameEdit = 1009;
 constexpr int FilterList = 1010;
 constexpr int FilterSpin = 1011;
 constexpr int DirectoryLabel = 1001;
@@ -189,7 +189,7 @@ BOOL BrowseDialog::initialise(HWND dialog) {
 
 void BrowseDialog::layout(int width, int height) {
     int y = 2;
-    for (int id : {NameEdit, FilterList, DirectoryLabel}) {
+    for (int id : {FileNameEdit, FilterList, DirectoryLabel}) {
         HWND control = GetDlgItem(window, id);
         if (!control) continue;
         int h = controlHeight(control);
@@ -268,9 +268,9 @@ void BrowseDialog::notify(const NMHDR* header) {
         if (!(change->uChanged & LVIF_STATE)) return;
         if (!(change->uNewState & LVIS_SELECTED) || (change->uOldState & LVIS_SELECTED)) return;
         if (itemParam(listView, change->iItem) == FileRow)
-            SetDlgItemTextW(window, NameEdit, rowName(listView, change->iItem).c_str());
+            SetDlgItemTextW(window, FileNameEdit, rowName(listView, change->iItem).c_str());
         else
-            SetDlgItemTextW(window, NameEdit, u"");
+            SetDlgItemTextW(window, FileNameEdit, u"");
     } else if (header->code == NM_DBLCLK) {
         accept(false);
     }
@@ -278,7 +278,7 @@ void BrowseDialog::notify(const NMHDR* header) {
 
 void BrowseDialog::accept(bool okFlag) {
     WCHAR typed[MAX_PATH] = {};
-    GetDlgItemTextW(window, NameEdit, typed, MAX_PATH);
+    GetDlgItemTextW(window, FileNameEdit, typed, MAX_PATH);
     int index = selectedIndex(listView);
     std::u16string chosen = currentDirectory;
     if (index < 0) {
@@ -364,7 +364,7 @@ LRESULT CALLBACK BrowseDialog::listKeys(HWND list, UINT message, WPARAM wParam, 
         case VK_DOWN:
             if (index == count - 1) {
                 handled();
-                SetFocus(GetDlgItem(self->window, NameEdit));
+                SetFocus(GetDlgItem(self->window, FileNameEdit));
                 return 0;
             }
             break;

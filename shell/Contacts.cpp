@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char16_t* contactNames[] = {u"Anna Lee", u"Ben Walker", u"Chen Jing", u"Diego Ruiz", u"Eva Novak"};
 
-void build(HWND window, const std::u16string&) {
+void buildContacts(HWND window, const std::u16string&) {
     RECT client{};
     GetClientRect(window, &client);
     int y = atDensity(32);
@@ -24,7 +24,7 @@ void build(HWND window, const std::u16string&) {
 }  // namespace
 
 int WINAPI ContactsMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
-    static const SimpleProgram program{u"Contacts", u"Contacts", true, build, nullptr};
+    static const SimpleProgram program{u"Contacts", u"Contacts", true, buildContacts, nullptr};
     return runSimpleProgram(instance, program, commandLine);
 }
 

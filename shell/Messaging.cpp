@@ -25,7 +25,7 @@ struct Request {
     std::u16string body;
 };
 
-Request parse(const std::u16string& commandLine) {
+Request parseRequest(const std::u16string& commandLine) {
     Request request;
     std::vector<std::u16string> words = commandWords(commandLine);
     for (size_t i = 0; i < words.size(); ++i) {
@@ -48,8 +48,8 @@ void clear(HWND window) {
     }
 }
 
-void build(HWND window, const std::u16string& commandLine) {
-    Request request = parse(commandLine);
+void buildMessage(HWND window, const std::u16string& commandLine) {
+    Request request = parseRequest(commandLine);
     clear(window);
     RECT client{};
     GetClientRect(window, &client);
@@ -73,7 +73,7 @@ void build(HWND window, const std::u16string& commandLine) {
 }
 
 // Down leaves the one-line "To:" field for the message text, as the phone's fields go in order.
-bool key(HWND window, UINT virtualKey) {
+bool messageKey(HWND window, UINT virtualKey) {
     HWND to = GetDlgItem(window, recipientId);
     HWND body = GetDlgItem(window, bodyId);
     if (virtualKey != VK_DOWN || !to || !body || GetFocus() != to) return false;
@@ -84,7 +84,7 @@ bool key(HWND window, UINT virtualKey) {
 }  // namespace
 
 int WINAPI MessagingMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
-    static const SimpleProgram program{u"tmail", u"Text Messages", true, build, build, key};
+    static const SimpleProgram program{u"tmail", u"Text Messages", true, buildMessage, buildMessage, messageKey};
     return runSimpleProgram(instance, program, commandLine);
 }
 

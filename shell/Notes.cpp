@@ -28,7 +28,7 @@ std::u16string readDocument(const std::u16string& path) {
     return NoteText::decode(bytes.data(), total);
 }
 
-void open(HWND window, const std::u16string& commandLine) {
+void openDocument(HWND window, const std::u16string& commandLine) {
     HWND field = GetDlgItem(window, notesField);
     std::vector<std::u16string> words = commandWords(commandLine);
     if (!field || words.empty()) return;
@@ -39,20 +39,20 @@ void open(HWND window, const std::u16string& commandLine) {
     SetWindowTextW(window, (name + u" - Notes").c_str());
 }
 
-void build(HWND window, const std::u16string& commandLine) {
+void buildNotes(HWND window, const std::u16string& commandLine) {
     RECT client{};
     GetClientRect(window, &client);
     HWND field = addControl(window, u"Edit", u"", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, notesField, atDensity(2),
                             atDensity(30), int(client.right) - atDensity(4), int(client.bottom) - atDensity(32));
     SendMessageW(field, EM_LIMITTEXT, 0, 0);
     focusField(window, field);
-    open(window, commandLine);
+    openDocument(window, commandLine);
 }
 
 }  // namespace
 
 int WINAPI NotesMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
-    static const SimpleProgram program{u"Notes", u"Notes", true, build, open};
+    static const SimpleProgram program{u"Notes", u"Notes", true, buildNotes, openDocument};
     return runSimpleProgram(instance, program, commandLine);
 }
 

@@ -171,7 +171,7 @@ LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(list, message, wParam, lParam);
 }
 
-void build(HWND window, const std::u16string&) {
+void buildStartMenu(HWND window, const std::u16string&) {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = listProc;
     windowClass.hInstance = reinterpret_cast<HINSTANCE>(GetWindowLongW(window, GWL_HINSTANCE));
@@ -195,8 +195,8 @@ void again(HWND window, const std::u16string&) {
 
 int WINAPI StartMenuMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     bool show = commandLine && commandLine[0] != u'\0';
-    static const SimpleProgram shown{u"MSStart", u"Start", true, build, again};
-    static const SimpleProgram hidden{u"MSStart", u"Start", false, build, again};
+    static const SimpleProgram shown{u"MSStart", u"Start", true, buildStartMenu, again};
+    static const SimpleProgram hidden{u"MSStart", u"Start", false, buildStartMenu, again};
     return runSimpleProgram(instance, show ? shown : hidden, commandLine);
 }
 

@@ -29,7 +29,7 @@ struct TrayState {
     std::set<UINT> held;
 };
 
-TrayState* stateOf(HWND window) { return windowState<TrayState>(window); }
+TrayState* trayState(HWND window) { return windowState<TrayState>(window); }
 
 // The soft-key menu bar of the foreground program takes a soft key's press; false when the
 // window has no menu bar.
@@ -53,7 +53,7 @@ void softKey(UINT virtualKey, bool release, LPARAM keyData) {
 }
 
 void hotKey(HWND window, UINT modifiers, UINT virtualKey) {
-    TrayState* state = stateOf(window);
+    TrayState* state = trayState(window);
     if (!state) return;
     bool release = (modifiers & MOD_KEYUP) != 0;
     bool repeat = !release && state->held.count(virtualKey) > 0;

@@ -20,8 +20,6 @@ namespace sim {
 
 namespace {
 
-const char16_t* const programFolder = u"\\Program Files\\Pomodan\\";
-const char16_t* const programPath = u"\\Program Files\\Pomodan\\pomo.exe";
 const char16_t* const bindingShortcut = u"\\Program Files\\Pomodan\\pomo.lnk";
 const char16_t* const contactsShortcut = u"\\Windows\\Start Menu\\Contacts.lnk";
 const char16_t* const noteScript = u"\\Program Files\\Pomodan\\toolkit\\写便笺.btr";
@@ -95,7 +93,7 @@ std::vector<Line> rightMenu() {
         entry(1, u"便笺", shell::notesPath),
         entry(1, u"写便笺", noteScript),
         separator(1),
-        entry(1, u"Pomodan编辑界面", programPath),
+        entry(1, u"Pomodan编辑界面", DeviceFolder::programPath),
     };
     lines.insert(lines.end(), rest.begin(), rest.end());
     return lines;
@@ -115,7 +113,7 @@ std::vector<Line> leftMenu() {
         entry(2, u"发短信", smsScript),
         tool(1, u"切换背光", ToolCode::ToggleBacklight),
         separator(1),
-        entry(1, u"Pomodan编辑界面", programPath),
+        entry(1, u"Pomodan编辑界面", DeviceFolder::programPath),
     };
 }
 
@@ -163,7 +161,7 @@ bool writeFile(const std::string& dir, std::u16string_view devicePath, const std
 bool writeMenu(const std::string& dir, const char16_t* name, const std::vector<Line>& lines, std::string* error) {
     std::string bytes;
     if (!menuFileBytes(lines, &bytes, error)) return false;
-    return writeFile(dir, std::u16string(programFolder) + name, bytes, error);
+    return writeFile(dir, std::u16string(DeviceFolder::programFolder) + name, bytes, error);
 }
 
 struct Setting {
@@ -179,7 +177,7 @@ bool DemoContent::install(const std::string& dir, std::string* error) {
 
     // The settings key exists, so the launcher's first start takes it for a later one and makes
     // no Start menu shortcut of its own: the demo makes it, as that start would have.
-    std::u16string quotedProgram = std::u16string(u"\"") + programPath + u"\"";
+    std::u16string quotedProgram = std::u16string(u"\"") + DeviceFolder::programPath + u"\"";
     if (!writeFile(dir, u"\\Windows\\Start Menu\\Pomodan.lnk", platform::Shortcut::format(quotedProgram), error))
         return false;
     // The right soft key's binding, as the launcher writes it: the shortcut beside the program

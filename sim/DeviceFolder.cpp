@@ -18,8 +18,6 @@ namespace sim {
 
 namespace {
 
-const char16_t* const programPath = u"\\Program Files\\Pomodan\\pomo.exe";
-const char16_t* const programFolder = u"\\Program Files\\Pomodan\\";
 
 // The folders a new phone has besides the ones its files need.
 const char16_t* const defaultFolders[] = {
@@ -106,7 +104,7 @@ std::string DeviceFolder::defaultPath() {
 }
 
 std::vector<std::u16string> DeviceFolder::programs() {
-    std::vector<std::u16string> out{programPath};
+    std::vector<std::u16string> out{DeviceFolder::programPath};
     for (const auto& program : shell::shellPrograms) out.push_back(program.path);
     return out;
 }
@@ -151,7 +149,7 @@ bool DeviceFolder::createDefaultContent(const std::string& dir, std::string* err
     size_t shippedCount = 0;
     const assets::ShippedFile* shipped = assets::shippedFiles(&shippedCount);
     for (size_t i = 0; i < shippedCount; ++i) {
-        std::u16string path = programFolder + platform::fromUtf8(shipped[i].name);
+        std::u16string path = DeviceFolder::programFolder + platform::fromUtf8(shipped[i].name);
         if (!writeFile(hostPathOf(dir, path), std::string(shipped[i].view()), error)) return false;
     }
     std::string contacts = platform::Shortcut::format(shell::contactsPath);

@@ -12,6 +12,10 @@ namespace sim {
 
 class DeviceFolder {
 public:
+    // Where a device has the program.
+    static constexpr const char16_t* programFolder = u"\\Program Files\\Pomodan\\";
+    static constexpr const char16_t* programPath = u"\\Program Files\\Pomodan\\pomo.exe";
+
     // $XDG_DATA_HOME/pomodan/device, else ~/.local/share/pomodan/device.
     static std::string defaultPath();
 

@@ -14,7 +14,7 @@ namespace platform {
 
 namespace {
 
-constexpr int margin = 2;  // pixels between the edge and an entry's text
+constexpr int entryMargin = 2;  // pixels between the edge and an entry's text
 
 // One list box window: its entries, the selection and the first entry shown. Key presses move
 // the selection and tell the parent (LBN_SELCHANGE, with LBS_NOTIFY); the messages that set the
@@ -229,7 +229,7 @@ void ListBoxControl::paint() {
         } else {
             SetTextColor(dc, normal);
         }
-        RECT text{area.left + margin, area.top, area.right - margin, area.bottom};
+        RECT text{area.left + entryMargin, area.top, area.right - entryMargin, area.bottom};
         const std::u16string& value = model_.at(index).text;
         DrawTextW(dc, value.c_str(), int(value.size()), &text,
                   DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);

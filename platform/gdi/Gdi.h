@@ -24,6 +24,9 @@
 
 namespace platform {
 
+// A drawing handle as the key of its table.
+inline uintptr_t handleKey(const void* handle) { return reinterpret_cast<uintptr_t>(handle); }
+
 class Gdi {
 public:
     Gdi();

@@ -13,8 +13,6 @@ namespace platform {
 
 namespace {
 
-uintptr_t key(const void* handle) { return reinterpret_cast<uintptr_t>(handle); }
-
 template <typename T>
 HGDIOBJ swapSelection(Selection<T>& slot, HGDIOBJ handle, std::shared_ptr<T> object) {
     HGDIOBJ previous = slot.handle;
@@ -56,7 +54,7 @@ bool endSurfaceContext(HDC handle) {
     if (!dc || dc->kind != DeviceContext::Kind::Surface) return false;
     g.removeContext(handle);
     platform::LockGuard guard(dc->mutex);
-    if (dc->bitmap.handle) g.objects.remove(key(dc->bitmap.handle));
+    if (dc->bitmap.handle) g.objects.remove(handleKey(dc->bitmap.handle));
     releaseAll(*dc);
     return true;
 }
@@ -303,7 +301,7 @@ HGDIOBJ GetStockObject(int index) { return gdi().stockObject(index); }
 HGDIOBJ SelectObject(HDC handle, HGDIOBJ objectHandle) {
     Gdi& g = gdi();
     auto dc = g.context(handle);
-    auto object = g.objects.find(key(objectHandle));
+    auto object = g.objects.find(handleKey(objectHandle));
     if (!dc || !object) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
@@ -347,7 +345,7 @@ HGDIOBJ GetCurrentObject(HDC handle, UINT type) {
 
 BOOL DeleteObject(HGDIOBJ handle) {
     Gdi& g = gdi();
-    auto object = g.objects.find(key(handle));
+    auto object = g.objects.find(handleKey(handle));
     if (!object) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -359,12 +357,12 @@ BOOL DeleteObject(HGDIOBJ handle) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    g.objects.remove(key(handle));
+    g.objects.remove(handleKey(handle));
     return TRUE;
 }
 
 int GetObjectW(HGDIOBJ handle, int size, LPVOID buffer) {
-    auto object = gdi().objects.find(key(handle));
+    auto object = gdi().objects.find(handleKey(handle));
     if (!object || size < 0) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
@@ -406,7 +404,7 @@ int GetObjectW(HGDIOBJ handle, int size, LPVOID buffer) {
 
 DWORD GetObjectType(HGDIOBJ handle) {
     Gdi& g = gdi();
-    if (auto object = g.objects.find(key(handle))) return object->type;
+    if (auto object = g.objects.find(handleKey(handle))) return object->type;
     if (auto dc = g.context(static_cast<HDC>(handle))) return dc->kind == DeviceContext::Kind::Memory ? OBJ_MEMDC : OBJ_DC;
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;

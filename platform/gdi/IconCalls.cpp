@@ -10,10 +10,6 @@
 
 using namespace platform;
 
-namespace {
-uintptr_t key(const void* handle) { return reinterpret_cast<uintptr_t>(handle); }
-}  // namespace
-
 HICON platform::createIcon(std::shared_ptr<Surface> colour, std::vector<uint8_t> mask) {
     if (!colour) return nullptr;
     auto copy = colour->copy();  // the icon blacks out its transparent pixels; the caller's surface stays
@@ -54,7 +50,7 @@ HICON CreateIconIndirect(PICONINFO info) {
 }
 
 BOOL GetIconInfo(HICON handle, PICONINFO info) {
-    auto icon = gdi().icons.find(key(handle));
+    auto icon = gdi().icons.find(handleKey(handle));
     if (!icon || !info) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -73,7 +69,7 @@ BOOL GetIconInfo(HICON handle, PICONINFO info) {
 }
 
 BOOL DestroyIcon(HICON icon) {
-    if (!gdi().icons.remove(key(icon))) {
+    if (!gdi().icons.remove(handleKey(icon))) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -83,7 +79,7 @@ BOOL DestroyIcon(HICON icon) {
 BOOL DrawIconEx(HDC handle, int x, int y, HICON iconHandle, int width, int height, UINT step, HBRUSH background,
                 UINT flags) {
     Gdi& g = gdi();
-    auto icon = g.icons.find(key(iconHandle));
+    auto icon = g.icons.find(handleKey(iconHandle));
     auto dc = g.context(handle);
     if (!icon || !dc) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -14,10 +14,9 @@ namespace {
 
 constexpr int kMaxCell = 1024;
 
-uintptr_t key(const void* handle) { return reinterpret_cast<uintptr_t>(handle); }
 
 std::shared_ptr<ImageList> listOf(HIMAGELIST handle) {
-    auto list = gdi().imageLists.find(key(handle));
+    auto list = gdi().imageLists.find(handleKey(handle));
     if (!list) SetLastError(ERROR_INVALID_HANDLE);
     return list;
 }
@@ -53,7 +52,7 @@ HIMAGELIST ImageList_Create(int width, int height, UINT flags, int initial, int 
 }
 
 BOOL ImageList_Destroy(HIMAGELIST handle) {
-    if (!gdi().imageLists.remove(key(handle))) {
+    if (!gdi().imageLists.remove(handleKey(handle))) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -85,7 +84,7 @@ int ImageList_AddMasked(HIMAGELIST handle, HBITMAP image, COLORREF maskColour) {
 
 int ImageList_ReplaceIcon(HIMAGELIST handle, int index, HICON iconHandle) {
     auto list = listOf(handle);
-    auto icon = gdi().icons.find(key(iconHandle));
+    auto icon = gdi().icons.find(handleKey(iconHandle));
     if (!list || !icon) return -1;
     platform::LockGuard guard(list->mutex);
     if (index < -1 || index >= int(list->images.size())) return -1;

@@ -39,7 +39,7 @@ void onProgress(j_common_ptr info) {
 }
 
 // All state lives in the caller's frame, so the jump skips no destructor.
-struct Decoder {
+struct JpegDecoder {
     jpeg_decompress_struct info;
     ErrorManager errors;
     jpeg_progress_mgr progress;
@@ -48,7 +48,7 @@ struct Decoder {
     unsigned char* row = nullptr;
 };
 
-bool decode(Decoder& d, const uint8_t* data, size_t size) {
+bool decode(JpegDecoder& d, const uint8_t* data, size_t size) {
     d.info.err = jpeg_std_error(&d.errors.base);
     d.errors.base.error_exit = onError;
     d.errors.base.emit_message = onMessage;
@@ -96,7 +96,7 @@ bool decode(Decoder& d, const uint8_t* data, size_t size) {
 
 std::shared_ptr<Surface> decodeJpeg(const uint8_t* data, size_t size) {
     if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8) return nullptr;
-    Decoder d{};
+    JpegDecoder d{};
     bool ok = decode(d, data, size);
     jpeg_destroy_decompress(&d.info);
     return ok ? d.result : nullptr;

@@ -11,8 +11,6 @@ using namespace platform;
 
 namespace {
 
-uintptr_t key(const void* handle) { return reinterpret_cast<uintptr_t>(handle); }
-
 uint32_t paintPixel(COLORREF colour) { return pixelFromColour(gdi().sysColors.resolve(colour)); }
 
 // The colour a brush paints, or false for the null brush.
@@ -25,7 +23,7 @@ bool brushPixel(const BrushObject* brush, uint32_t& pixel) {
 // A brush handle, or a system colour index plus one (as window classes give backgrounds).
 bool brushPixelOf(HBRUSH handle, uint32_t& pixel, bool& valid) {
     valid = true;
-    uintptr_t value = key(handle);
+    uintptr_t value = handleKey(handle);
     if (value > 0 && value <= uintptr_t(SysColors::kCount)) {
         pixel = pixelFromColour(gdi().sysColors.get(int(value - 1)));
         return true;

@@ -17,10 +17,10 @@ void readInput(png_structp png, png_bytep out, png_size_t length) {
     in->read(out, length);
 }
 
-void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void onWarning(png_structp, png_const_charp) {}
+void onReadError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void onReadWarning(png_structp, png_const_charp) {}
 
-struct Decoder {
+struct PngDecoder {
     png_structp png = nullptr;
     png_infop info = nullptr;
     ByteSource input{};
@@ -28,7 +28,7 @@ struct Decoder {
     std::vector<png_bytep> rows;
 };
 
-bool decode(Decoder& d) {
+bool decode(PngDecoder& d) {
     if (setjmp(png_jmpbuf(d.png))) return false;
     png_set_read_fn(d.png, &d.input, readInput);
     png_set_user_limits(d.png, kMaxSurfaceSide, kMaxSurfaceSide);
@@ -72,9 +72,9 @@ bool decode(Decoder& d) {
 
 std::shared_ptr<Surface> decodePng(const uint8_t* data, size_t size) {
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return nullptr;
-    Decoder d;
+    PngDecoder d;
     d.input = ByteSource{data, size, 0};
-    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onReadError, onReadWarning);
     if (!d.png) return nullptr;
     d.info = png_create_info_struct(d.png);
     bool ok = d.info && decode(d);

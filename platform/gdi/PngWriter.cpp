@@ -13,17 +13,17 @@ void appendOutput(png_structp png, png_bytep data, png_size_t length) {
     out->insert(out->end(), data, data + length);
 }
 void flushOutput(png_structp) {}
-void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void onWarning(png_structp, png_const_charp) {}
+void onWriteError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void onWriteWarning(png_structp, png_const_charp) {}
 
-struct Encoder {
+struct PngEncoder {
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::vector<uint8_t> row;
     std::vector<uint8_t>* out = nullptr;
 };
 
-bool encode(Encoder& e, const Surface& surface) {
+bool encode(PngEncoder& e, const Surface& surface) {
     if (setjmp(png_jmpbuf(e.png))) return false;
     png_set_write_fn(e.png, e.out, appendOutput, flushOutput);
     png_set_IHDR(e.png, e.info, png_uint_32(surface.width()), png_uint_32(surface.height()), 8, PNG_COLOR_TYPE_RGB,
@@ -48,9 +48,9 @@ bool encode(Encoder& e, const Surface& surface) {
 std::vector<uint8_t> encodePng(const Surface& surface) {
     std::vector<uint8_t> out;
     if (surface.width() <= 0 || surface.height() <= 0) return out;
-    Encoder e;
+    PngEncoder e;
     e.out = &out;
-    e.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    e.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onWriteError, onWriteWarning);
     if (!e.png) return {};
     e.info = png_create_info_struct(e.png);
     bool ok = e.info && encode(e, surface);

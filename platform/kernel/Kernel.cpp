@@ -258,6 +258,11 @@ void Kernel::runOnHostThread(std::function<void()> job) {
     parked->wake.signal();
 }
 
+size_t Kernel::parkedHostThreads() {
+    platform::LockGuard guard(poolMutex_);
+    return parkedWorkers_.size();
+}
+
 void Kernel::workerLoop(HostWorker& worker) {
     keepHostThreadOnCore();
     platform::UniqueLock<platform::Mutex> lock(poolMutex_);

@@ -159,6 +159,10 @@ public:
     // Makes each new thread's attachment (set before the first thread starts).
     std::function<std::unique_ptr<ThreadAttachment>()> makeThreadAttachment;
 
+    // Host threads parked, waiting for the next device thread to carry (a worker parks a moment
+    // after its device thread ended).
+    size_t parkedHostThreads();
+
 private:
     // A host thread that runs device threads one after another: a start of a device thread hands
     // its body to a parked one instead of making a host thread of its own.

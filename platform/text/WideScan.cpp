@@ -10,13 +10,6 @@ namespace {
 
 enum class Size { Default, Char, Short, Long, LongLong, Wide, LongDouble };
 
-int digitValue(WCHAR c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'z') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'Z') return c - u'A' + 10;
-    return 99;
-}
-
 void storeSigned(Size size, va_list& args, int64_t value) {
     switch (size) {
         case Size::Char: *va_arg(args, signed char*) = static_cast<signed char>(value); break;
@@ -124,12 +117,12 @@ int scan(const WCHAR* input, const WCHAR* format, va_list& args) {
                     else base = 10;
                 }
                 if (base == 16 && *p == u'0' && used + 2 < limit && (p[1] == u'x' || p[1] == u'X') &&
-                    digitValue(p[2]) < 16)
+                    platform::digitValue(p[2]) < 16)
                     p += 2, used += 2;
                 uint64_t value = 0;
                 const WCHAR* digits = p;
-                while (used < limit && digitValue(*p) < base) {
-                    value = value * unsigned(base) + unsigned(digitValue(*p));
+                while (used < limit && platform::digitValue(*p) < base) {
+                    value = value * unsigned(base) + unsigned(platform::digitValue(*p));
                     ++p, ++used;
                 }
                 if (p == digits) return stored;

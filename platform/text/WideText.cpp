@@ -244,14 +244,14 @@ WCHAR* _wcsupr(WCHAR* text) {
 
 // --- Numbers ---
 
-namespace {
-
-int digitValue(WCHAR c) {
+int platform::digitValue(WCHAR c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
     if (c >= u'a' && c <= u'z') return c - u'a' + 10;
     if (c >= u'A' && c <= u'Z') return c - u'A' + 10;
     return 99;
 }
+
+namespace {
 
 // The shared parser of wcstol and wcstoul. magnitude saturates at 2^32 - 1 + 1 so that both
 // callers can tell an overflow.
@@ -277,8 +277,8 @@ ParsedInteger parseInteger(const WCHAR* text, int base) {
         base = (p[0] == u'0') ? 8 : 10;
     }
     const WCHAR* digits = p;
-    while (digitValue(*p) < base) {
-        result.magnitude = result.magnitude * unsigned(base) + unsigned(digitValue(*p));
+    while (platform::digitValue(*p) < base) {
+        result.magnitude = result.magnitude * unsigned(base) + unsigned(platform::digitValue(*p));
         if (result.magnitude > 0xFFFFFFFFull) {
             result.overflow = true;
             result.magnitude = 0x100000000ull;

@@ -114,4 +114,8 @@ std::u16string lowerCase(std::u16string_view text);
 // The formatter behind swprintf and fwprintf.
 std::u16string formatWideList(const WCHAR* format, va_list args);
 
+// A digit's value in bases up to 36 (0-9, then a-z or A-Z), 99 for any other character: what
+// wcstol and swscanf read numbers with.
+int digitValue(WCHAR c);
+
 }  // namespace platform

@@ -18,13 +18,6 @@ using namespace platform;
 
 namespace {
 
-WindowManager* manager() {
-    Device* device = Device::current();
-    return device ? &device->windows() : nullptr;
-}
-
-KernelLock& kernelLock() { return Device::current()->kernel().mutex; }
-
 // How many bytes may follow a template pointer: up to the end of the resource that holds it, when
 // it comes from a program's resources; a template a program built in memory is trusted to be
 // well formed, as on the phone.
@@ -47,11 +40,11 @@ void baseUnits(const DialogTemplate& dialog, int dpi, int& unitX, int& unitY) {
 bool isDialogWindow(const std::shared_ptr<Window>& window) { return window && window->dialog != nullptr; }
 
 HWND firstTabStop(HWND dialog) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     for (HWND child : wm->childrenOf(dialog)) {
         auto window = wm->find(child);
         if (!window) continue;
-        platform::LockGuard guard(kernelLock());
+        platform::LockGuard guard(currentKernelLock());
         if ((window->style & WS_TABSTOP) && window->visible && !(window->style & WS_DISABLED)) return child;
     }
     // Without a control that takes the focus the dialog keeps the keyboard itself.
@@ -74,11 +67,11 @@ UINT dialogCodeOf(HWND control) { return control ? UINT(SendMessageW(control, WM
 // The id DM_GETDEFID reports: the one DM_SETDEFID gave, else the control that calls itself the
 // default push button; 0 when there is none.
 int defaultIdOf(HWND dialog) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     auto window = wm->find(dialog);
     if (!window) return 0;
     {
-        platform::LockGuard guard(kernelLock());
+        platform::LockGuard guard(currentKernelLock());
         if (window->dialog && window->dialog->defaultId) return window->dialog->defaultId;
     }
     for (HWND child : wm->childrenOf(dialog))
@@ -88,7 +81,7 @@ int defaultIdOf(HWND dialog) {
 
 // DM_SETDEFID: the id is kept, and the push buttons' borders follow it.
 void setDefaultId(HWND dialog, int id) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     auto window = wm->find(dialog);
     if (!window) return;
     for (HWND child : wm->childrenOf(dialog)) {
@@ -98,7 +91,7 @@ void setDefaultId(HWND dialog, int id) {
         else if ((code & DLGC_UNDEFPUSHBUTTON) && GetDlgCtrlID(child) == id)
             SendMessageW(child, SetButtonStyleMessage, DefaultPushButtonStyle, TRUE);
     }
-    platform::LockGuard guard(kernelLock());
+    platform::LockGuard guard(currentKernelLock());
     if (window->dialog) window->dialog->defaultId = id;
 }
 
@@ -136,13 +129,13 @@ void focusControl(HWND control) {
 }
 
 void restoreFocus(HWND dialog) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     auto window = wm->find(dialog);
     if (!window || !window->dialog) return;
     HWND target;
     bool declined;
     {
-        platform::LockGuard guard(kernelLock());
+        platform::LockGuard guard(currentKernelLock());
         target = window->dialog->savedFocus;
         declined = window->dialog->initialFocusDeclined;
     }
@@ -164,7 +157,7 @@ void restoreFocus(HWND dialog) {
 
 HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND parent, DLGPROC procedure,
                                 LPARAM parameter) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     if (!wm || !dialogTemplate) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -190,7 +183,7 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
     if (!handle) return nullptr;
     auto window = wm->find(handle);
     {
-        platform::LockGuard guard(kernelLock());
+        platform::LockGuard guard(currentKernelLock());
         if (!window->dialog) window->dialog = std::make_unique<DialogState>();
         window->dialog->procedure = procedure;
     }
@@ -207,7 +200,7 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
         font = CreateFontIndirectW(&face);
         if (font) {
             {
-                platform::LockGuard guard(kernelLock());
+                platform::LockGuard guard(currentKernelLock());
                 window->dialog->font = font;
             }
             SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -246,7 +239,7 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
     // With FALSE the dialog procedure set the focus itself, or wants none given.
     HWND focusNow = setFocus ? nullptr : GetFocus();
     {
-        platform::LockGuard guard(kernelLock());
+        platform::LockGuard guard(currentKernelLock());
         if (setFocus && focus) window->dialog->savedFocus = focus;
         if (!setFocus) {
             window->dialog->initialFocusDeclined = true;
@@ -259,7 +252,7 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
     if (style & WS_VISIBLE) {
         bool ended;
         {
-            platform::LockGuard guard(kernelLock());
+            platform::LockGuard guard(currentKernelLock());
             ended = window->dialog->ended;
         }
         if (!ended) ShowWindow(handle, SW_SHOW);
@@ -269,7 +262,7 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
 
 INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND owner, DLGPROC procedure,
                                 LPARAM parameter) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     if (!wm) return -1;
     if (owner) {
         // A modal dialog's owner is a top-level window.
@@ -286,11 +279,11 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
     }
     auto window = wm->find(handle);
     {
-        platform::LockGuard guard(kernelLock());
+        platform::LockGuard guard(currentKernelLock());
         window->dialog->modal = true;
     }
     auto ended = [&] {
-        platform::LockGuard guard(kernelLock());
+        platform::LockGuard guard(currentKernelLock());
         return window->destroyed || window->dialog->ended;
     };
     if (!ended() && !IsWindowVisible(handle)) ShowWindow(handle, SW_SHOW);
@@ -311,7 +304,7 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
     }
     INT_PTR result;
     {
-        platform::LockGuard guard(kernelLock());
+        platform::LockGuard guard(currentKernelLock());
         result = window->dialog ? window->dialog->result : 0;
     }
     // The owner is enabled and activated while the dialog still holds the foreground, so the
@@ -327,7 +320,7 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     auto window = wm ? wm->find(dialog) : nullptr;
     if (!isDialogWindow(window)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -335,7 +328,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
     }
     bool modal;
     {
-        platform::LockGuard guard(kernelLock());
+        platform::LockGuard guard(currentKernelLock());
         window->dialog->ended = true;
         window->dialog->result = result;
         modal = window->dialog->modal;
@@ -346,12 +339,12 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
 }
 
 LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     auto window = wm ? wm->find(dialog) : nullptr;
     if (!window) return 0;
     DLGPROC procedure = nullptr;
     {
-        platform::LockGuard guard(kernelLock());
+        platform::LockGuard guard(currentKernelLock());
         if (window->dialog) procedure = window->dialog->procedure;
     }
     INT_PTR handled = procedure ? procedure(dialog, message, wParam, lParam) : FALSE;
@@ -370,7 +363,7 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
                 return handled;
             default: {
                 if (!wm->find(dialog)) return 0;
-                platform::LockGuard guard(kernelLock());
+                platform::LockGuard guard(currentKernelLock());
                 return window->dialog ? window->dialog->messageResult : 0;
             }
         }
@@ -395,7 +388,7 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             } else {
                 HWND focus = GetFocus();
                 if (focus && IsChild(dialog, focus)) {
-                    platform::LockGuard guard(kernelLock());
+                    platform::LockGuard guard(currentKernelLock());
                     if (window->dialog) window->dialog->savedFocus = focus;
                 }
             }
@@ -429,7 +422,7 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             // The template's font goes with the dialog; its controls are gone by now.
             HFONT font = nullptr;
             {
-                platform::LockGuard guard(kernelLock());
+                platform::LockGuard guard(currentKernelLock());
                 if (window->dialog) std::swap(font, window->dialog->font);
             }
             if (font) DeleteObject(font);
@@ -441,7 +434,7 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     if (!wm) return nullptr;
     for (HWND child : wm->childrenOf(dialog)) {
         auto window = wm->find(child);
@@ -452,7 +445,7 @@ HWND GetDlgItem(HWND dialog, int id) {
 }
 
 int GetDlgCtrlID(HWND control) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     auto window = wm ? wm->find(control) : nullptr;
     return window ? int(window->id) : 0;
 }
@@ -526,13 +519,13 @@ UINT IsDlgButtonChecked(HWND dialog, int id) {
 }
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     if (!wm) return nullptr;
     std::vector<HWND> stops;
     for (HWND child : wm->childrenOf(dialog)) {
         auto window = wm->find(child);
         if (!window) continue;
-        platform::LockGuard guard(kernelLock());
+        platform::LockGuard guard(currentKernelLock());
         if ((window->style & WS_TABSTOP) && window->visible && !(window->style & WS_DISABLED)) stops.push_back(child);
     }
     if (stops.empty()) return nullptr;
@@ -544,7 +537,7 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
 }
 
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     if (!wm || !wm->find(dialog)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
@@ -561,7 +554,7 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
     }
     auto grouped = [&](size_t index) {
         auto window = wm->find(children[index]);
-        platform::LockGuard guard(kernelLock());
+        platform::LockGuard guard(currentKernelLock());
         return window && (window->style & WS_GROUP);
     };
     // The group runs from a control with WS_GROUP (or the first) up to the next one with it.
@@ -577,7 +570,7 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
         auto window = wm->find(candidate);
         bool ok;
         {
-            platform::LockGuard guard(kernelLock());
+            platform::LockGuard guard(currentKernelLock());
             ok = usable(window);
         }
         if (ok) return candidate;
@@ -587,7 +580,7 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
 }
 
 BOOL IsDialogMessageW(HWND dialog, LPMSG message) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     if (!wm || !message || !wm->find(dialog)) return FALSE;
     if (message->hwnd != dialog && !IsChild(dialog, message->hwnd)) return FALSE;
     if (message->message == WM_KEYDOWN) {
@@ -636,12 +629,12 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG message) {
 }
 
 BOOL MapDialogRect(HWND dialog, LPRECT rect) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     auto window = wm ? wm->find(dialog) : nullptr;
     if (!isDialogWindow(window) || !rect) return FALSE;
     int unitX, unitY;
     {
-        platform::LockGuard guard(kernelLock());
+        platform::LockGuard guard(currentKernelLock());
         unitX = window->dialog->baseUnitX;
         unitY = window->dialog->baseUnitY;
     }

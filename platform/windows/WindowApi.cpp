@@ -14,35 +14,28 @@ using namespace platform;
 
 namespace {
 
-WindowManager* manager() {
-    Device* device = Device::current();
-    return device ? &device->windows() : nullptr;
-}
-
 std::shared_ptr<Window> windowOf(HWND handle) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     auto window = wm ? wm->find(handle) : nullptr;
     if (!window) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return window;
 }
 
-KernelLock& kernelLock() { return Device::current()->kernel().mutex; }
-
 }  // namespace
 
 ATOM RegisterClassW(const WNDCLASSW* windowClass) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     if (!wm || !windowClass) return 0;
     return wm->registerClass(*windowClass, false);
 }
 
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm && wm->unregisterClass(className);
 }
 
 BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, LPWNDCLASSW out) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     auto windowClass = wm ? wm->findClass(className) : nullptr;
     if (!windowClass || !out) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
@@ -72,38 +65,38 @@ int GetClassNameW(HWND handle, LPWSTR className, int size) {
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID parameter) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     if (!wm) return nullptr;
     return wm->create(exStyle, className, windowName, style, x, y, width, height, parent, menuOrId, instance,
                       parameter);
 }
 
 BOOL DestroyWindow(HWND window) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm && wm->destroy(window);
 }
 
 BOOL IsWindow(HWND window) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm && wm->find(window) != nullptr;
 }
 
 BOOL IsWindowVisible(HWND handle) {
     auto window = windowOf(handle);
     if (!window) return FALSE;
-    platform::LockGuard guard(manager()->kernelLock());
-    return manager()->visibleOnScreenLocked(*window) || (window->visible && window->minimized);
+    platform::LockGuard guard(currentWindowManager()->kernelLock());
+    return currentWindowManager()->visibleOnScreenLocked(*window) || (window->visible && window->minimized);
 }
 
 BOOL IsWindowEnabled(HWND handle) {
     auto window = windowOf(handle);
     if (!window) return FALSE;
-    platform::LockGuard guard(kernelLock());
+    platform::LockGuard guard(currentKernelLock());
     return (window->style & WS_DISABLED) == 0;
 }
 
 BOOL EnableWindow(HWND window, BOOL enable) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm && wm->enable(window, enable != 0);
 }
 
@@ -111,7 +104,7 @@ BOOL IsChild(HWND parent, HWND handle) {
     auto window = windowOf(handle);
     while (window && window->parent) {
         if (window->parent == parent) return TRUE;
-        window = manager()->find(window->parent);
+        window = currentWindowManager()->find(window->parent);
     }
     return FALSE;
 }
@@ -119,25 +112,25 @@ BOOL IsChild(HWND parent, HWND handle) {
 HWND GetParent(HWND handle) {
     auto window = windowOf(handle);
     if (!window) return nullptr;
-    platform::LockGuard guard(kernelLock());
+    platform::LockGuard guard(currentKernelLock());
     return window->parent ? window->parent : window->owner;
 }
 
 HWND SetParent(HWND child, HWND parent) {
     if (!windowOf(child) || (parent && !windowOf(parent))) return nullptr;
-    return manager()->setParent(child, parent);
+    return currentWindowManager()->setParent(child, parent);
 }
 
 HWND GetAncestor(HWND handle, UINT flags) {
     auto window = windowOf(handle);
     if (!window) return nullptr;
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     switch (flags) {
         case GA_PARENT: {
             // The parent, never the owner; a top-level window's is the desktop.
             HWND parent;
             {
-                platform::LockGuard guard(kernelLock());
+                platform::LockGuard guard(currentKernelLock());
                 parent = window->parent;
             }
             return parent ? parent : GetDesktopWindow();
@@ -149,7 +142,7 @@ HWND GetAncestor(HWND handle, UINT flags) {
             for (;;) {
                 HWND next;
                 {
-                    platform::LockGuard guard(kernelLock());
+                    platform::LockGuard guard(currentKernelLock());
                     next = at->parent ? at->parent : (flags == GA_ROOTOWNER ? at->owner : nullptr);
                 }
                 auto up = next ? wm->find(next) : nullptr;
@@ -166,7 +159,7 @@ HWND GetAncestor(HWND handle, UINT flags) {
 HWND GetWindow(HWND handle, UINT relation) {
     auto window = windowOf(handle);
     if (!window) return nullptr;
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     std::vector<HWND> siblings;
     if (window->parent) siblings = wm->childrenOf(window->parent);
     else siblings = wm->topLevelWindows();
@@ -186,12 +179,12 @@ HWND GetWindow(HWND handle, UINT relation) {
 }
 
 HWND GetDesktopWindow() {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm ? wm->findTopLevel(u"DesktopExplorerWindow", nullptr) : nullptr;
 }
 
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm ? wm->findTopLevel(className, windowName) : nullptr;
 }
 
@@ -203,7 +196,7 @@ DWORD GetWindowThreadProcessId(HWND handle, LPDWORD processId) {
 }
 
 BOOL EnumWindows(WNDENUMPROC callback, LPARAM parameter) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     if (!wm || !callback) return FALSE;
     for (HWND handle : wm->topLevelWindows()) {
         if (!wm->find(handle)) continue;
@@ -215,7 +208,7 @@ BOOL EnumWindows(WNDENUMPROC callback, LPARAM parameter) {
 LONG_PTR GetWindowLongW(HWND handle, int index) {
     auto window = windowOf(handle);
     if (!window) return 0;
-    platform::LockGuard guard(kernelLock());
+    platform::LockGuard guard(currentKernelLock());
     switch (index) {
         case GWL_WNDPROC: return reinterpret_cast<LONG_PTR>(window->procedure.load());
         case GWL_HINSTANCE: return reinterpret_cast<LONG_PTR>(window->instance);
@@ -245,7 +238,7 @@ LONG_PTR GetWindowLongW(HWND handle, int index) {
 LONG_PTR SetWindowLongW(HWND handle, int index, LONG_PTR value) {
     auto window = windowOf(handle);
     if (!window) return 0;
-    platform::LockGuard guard(kernelLock());
+    platform::LockGuard guard(currentKernelLock());
     LONG_PTR old = 0;
     switch (index) {
         case GWL_WNDPROC:
@@ -302,22 +295,22 @@ LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wPa
 }
 
 BOOL ShowWindow(HWND window, int command) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm && wm->show(window, command);
 }
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm && wm->move(window, x, y, width, height, repaint != 0);
 }
 
 BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
     auto window = windowOf(handle);
     if (!window) return FALSE;
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     RECT rect;
     {
-        platform::LockGuard guard(kernelLock());
+        platform::LockGuard guard(currentKernelLock());
         rect = window->rect;
     }
     if (flags & SWP_NOMOVE) x = rect.left, y = rect.top;
@@ -334,24 +327,24 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
 BOOL GetWindowRect(HWND handle, LPRECT rect) {
     auto window = windowOf(handle);
     if (!window || !rect) return FALSE;
-    platform::LockGuard guard(manager()->kernelLock());
-    *rect = manager()->screenRectLocked(*window);
+    platform::LockGuard guard(currentWindowManager()->kernelLock());
+    *rect = currentWindowManager()->screenRectLocked(*window);
     return TRUE;
 }
 
 BOOL GetClientRect(HWND handle, LPRECT rect) {
     auto window = windowOf(handle);
     if (!window || !rect) return FALSE;
-    platform::LockGuard guard(manager()->kernelLock());
-    *rect = manager()->clientRectLocked(*window);
+    platform::LockGuard guard(currentWindowManager()->kernelLock());
+    *rect = currentWindowManager()->clientRectLocked(*window);
     return TRUE;
 }
 
 BOOL ScreenToClient(HWND handle, LPPOINT point) {
     auto window = windowOf(handle);
     if (!window || !point) return FALSE;
-    platform::LockGuard guard(manager()->kernelLock());
-    POINT origin = manager()->clientOriginLocked(*window);
+    platform::LockGuard guard(currentWindowManager()->kernelLock());
+    POINT origin = currentWindowManager()->clientOriginLocked(*window);
     point->x -= origin.x;
     point->y -= origin.y;
     return TRUE;
@@ -360,8 +353,8 @@ BOOL ScreenToClient(HWND handle, LPPOINT point) {
 BOOL ClientToScreen(HWND handle, LPPOINT point) {
     auto window = windowOf(handle);
     if (!window || !point) return FALSE;
-    platform::LockGuard guard(manager()->kernelLock());
-    POINT origin = manager()->clientOriginLocked(*window);
+    platform::LockGuard guard(currentWindowManager()->kernelLock());
+    POINT origin = currentWindowManager()->clientOriginLocked(*window);
     point->x += origin.x;
     point->y += origin.y;
     return TRUE;
@@ -372,14 +365,14 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
     if (from) {
         auto window = windowOf(from);
         if (!window) return 0;
-        platform::LockGuard guard(manager()->kernelLock());
-        fromOrigin = manager()->clientOriginLocked(*window);
+        platform::LockGuard guard(currentWindowManager()->kernelLock());
+        fromOrigin = currentWindowManager()->clientOriginLocked(*window);
     }
     if (to) {
         auto window = windowOf(to);
         if (!window) return 0;
-        platform::LockGuard guard(manager()->kernelLock());
-        toOrigin = manager()->clientOriginLocked(*window);
+        platform::LockGuard guard(currentWindowManager()->kernelLock());
+        toOrigin = currentWindowManager()->clientOriginLocked(*window);
     }
     int dx = fromOrigin.x - toOrigin.x, dy = fromOrigin.y - toOrigin.y;
     for (UINT i = 0; points && i < count; ++i) {
@@ -390,64 +383,64 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
 }
 
 BOOL BringWindowToTop(HWND window) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     if (!wm || !wm->find(window)) return FALSE;
     wm->bringToTop(window);
     return TRUE;
 }
 
 BOOL SetWindowTextW(HWND window, LPCWSTR text) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     if (!wm || !wm->find(window)) return FALSE;
     return wm->send(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) != 0;
 }
 
 int GetWindowTextW(HWND window, LPWSTR text, int size) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     if (!wm || !wm->find(window) || !text || size <= 0) return 0;
     return int(wm->send(window, WM_GETTEXT, WPARAM(size), reinterpret_cast<LPARAM>(text)));
 }
 
 int GetWindowTextLengthW(HWND window) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     if (!wm || !wm->find(window)) return 0;
     return int(wm->send(window, WM_GETTEXTLENGTH, 0, 0));
 }
 
 HWND SetFocus(HWND window) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm ? wm->setFocus(window) : nullptr;
 }
 
 HWND GetFocus() {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm ? wm->focus() : nullptr;
 }
 
 HWND SetActiveWindow(HWND window) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm ? wm->setActive(window) : nullptr;
 }
 
 HWND GetActiveWindow() {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm ? wm->active() : nullptr;
 }
 
 BOOL SetForegroundWindow(HWND window) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm && wm->setForeground(window);
 }
 
 HWND GetForegroundWindow() {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm ? wm->foreground() : nullptr;
 }
 
 HWND SetCapture(HWND handle) {
     Thread* self = Kernel::currentThread();
     if (!self || !windowOf(handle)) return nullptr;
-    platform::LockGuard guard(kernelLock());
+    platform::LockGuard guard(currentKernelLock());
     HWND old = queueOf(*self).capture;
     queueOf(*self).capture = handle;
     return old;
@@ -456,7 +449,7 @@ HWND SetCapture(HWND handle) {
 BOOL ReleaseCapture() {
     Thread* self = Kernel::currentThread();
     if (!self) return FALSE;
-    platform::LockGuard guard(kernelLock());
+    platform::LockGuard guard(currentKernelLock());
     queueOf(*self).capture = nullptr;
     return TRUE;
 }
@@ -464,17 +457,17 @@ BOOL ReleaseCapture() {
 HWND GetCapture() {
     Thread* self = Kernel::currentThread();
     if (!self) return nullptr;
-    platform::LockGuard guard(kernelLock());
+    platform::LockGuard guard(currentKernelLock());
     return queueOf(*self).capture;
 }
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm ? wm->send(window, message, wParam, lParam) : 0;
 }
 
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm && wm->post(window, message, wParam, lParam);
 }
 
@@ -486,24 +479,24 @@ BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPar
         return FALSE;
     }
     MSG msg{nullptr, message, wParam, lParam, device->tickCount(), {}};
-    return manager()->postToThread(*thread, msg);
+    return currentWindowManager()->postToThread(*thread, msg);
 }
 
 BOOL SendNotifyMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm && wm->sendNotify(window, message, wParam, lParam);
 }
 
 void PostQuitMessage(int exitCode) {
     Thread* self = Kernel::currentThread();
     if (!self) return;
-    platform::LockGuard guard(kernelLock());
+    platform::LockGuard guard(currentKernelLock());
     queueOf(*self).quitPosted = true;
     queueOf(*self).quitCode = exitCode;
 }
 
 BOOL GetMessageW(LPMSG message, HWND window, UINT first, UINT last) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     if (!wm || !message) return -1;
     if (wm->getMessage(message, window, first, last, true, true) != WindowManager::Got::Message) return FALSE;
     wm->placeKeypadContextMenu(*message);
@@ -511,7 +504,7 @@ BOOL GetMessageW(LPMSG message, HWND window, UINT first, UINT last) {
 }
 
 BOOL PeekMessageW(LPMSG message, HWND window, UINT first, UINT last, UINT remove) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     if (!wm || !message) return FALSE;
     if (wm->getMessage(message, window, first, last, (remove & PM_REMOVE) != 0, false) == WindowManager::Got::None)
         return FALSE;
@@ -534,22 +527,22 @@ BOOL TranslateMessage(const MSG* message) {
     MSG charMessage = *message;
     charMessage.message = WM_CHAR;
     charMessage.wParam = character;
-    return manager()->postToThread(*self, charMessage, true);
+    return currentWindowManager()->postToThread(*self, charMessage, true);
 }
 
 LRESULT DispatchMessageW(const MSG* message) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm ? wm->dispatch(message) : 0;
 }
 
 BOOL WaitMessage() {
     MSG message;
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm && wm->getMessage(&message, nullptr, 0, 0, false, true) != WindowManager::Got::None;
 }
 
 UINT RegisterWindowMessageW(LPCWSTR name) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm ? wm->registerMessage(name) : 0;
 }
 
@@ -566,24 +559,24 @@ BOOL InSendMessage() {
 }
 
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm ? wm->setTimer(window, id, elapse, procedure) : 0;
 }
 
 BOOL KillTimer(HWND window, UINT_PTR id) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     return wm && wm->killTimer(window, id);
 }
 
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     if (!wm || !wm->find(window)) return FALSE;
     wm->invalidate(window, rect, erase != 0);
     return TRUE;
 }
 
 BOOL ValidateRect(HWND window, const RECT*) {
-    WindowManager* wm = manager();
+    WindowManager* wm = currentWindowManager();
     if (!wm || !wm->find(window)) return FALSE;
     wm->validate(window);
     return TRUE;
@@ -594,17 +587,17 @@ BOOL UpdateWindow(HWND handle) {
     if (!window) return FALSE;
     bool paint;
     {
-        platform::LockGuard guard(manager()->kernelLock());
-        paint = manager()->paintDueLocked(*window);
+        platform::LockGuard guard(currentWindowManager()->kernelLock());
+        paint = currentWindowManager()->paintDueLocked(*window);
     }
-    if (paint) manager()->send(handle, WM_PAINT, 0, 0);
+    if (paint) currentWindowManager()->send(handle, WM_PAINT, 0, 0);
     return TRUE;
 }
 
 BOOL GetUpdateRect(HWND handle, LPRECT rect, BOOL) {
     auto window = windowOf(handle);
     if (!window) return FALSE;
-    platform::LockGuard guard(kernelLock());
+    platform::LockGuard guard(currentKernelLock());
     if (rect) *rect = window->needsPaint ? window->invalid : RECT{};
     return window->needsPaint;
 }

@@ -5,6 +5,13 @@
 
 namespace platform {
 
+WindowManager* currentWindowManager() {
+    Device* device = Device::current();
+    return device ? &device->windows() : nullptr;
+}
+
+KernelLock& currentKernelLock() { return Device::current()->kernel().mutex; }
+
 WindowManager::WindowManager(Device& device) : device_(device), kernel_(device.kernel()) {}
 
 WindowManager::~WindowManager() { windowsGone_.fetch_add(1, std::memory_order_release); }

@@ -207,4 +207,9 @@ private:
     static inline std::atomic<uint64_t> windowsGone_{0};
 };
 
+// The window manager of the device running on this thread, or null when none does; and that
+// device's kernel lock (on a device thread only).
+WindowManager* currentWindowManager();
+KernelLock& currentKernelLock();
+
 }  // namespace platform

@@ -9,6 +9,9 @@
 #include "tests/menu/MenuBytes.h"
 #include "tests/support/DeviceFixture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PhoneKeys.h"
+
+namespace editor_commands_test {
 
 using namespace menu_testing;
 using testing_support::MessageRecorder;
@@ -16,7 +19,8 @@ using testing_support::MessageRecorder;
 namespace {
 
 constexpr int TreeId = 1007;
-constexpr UINT SoftLeft = 0x70, SoftRight = 0x71, Action = 0x0D, Back = 0x1B, Down = 0x28, Key4 = 0x34;
+using phone_keys::SoftLeft, phone_keys::SoftRight, phone_keys::Action, phone_keys::Back, phone_keys::Down;
+constexpr UINT Key4 = 0x34;
 constexpr const char16_t* RightPath = u"\\Program Files\\Pomodan\\default.menu";
 constexpr const char16_t* LeftPath = u"\\Program Files\\Pomodan\\left.menu";
 
@@ -316,3 +320,5 @@ TEST_F(EditorCommands, ContextMenuSelectsTheNodeAndOffersAFreshEditMenu) {
                                                  end(), end()})));
     EXPECT_FALSE(IsMenu(edit)) << "the loaded menu is destroyed after use";
 }
+
+}  // namespace editor_commands_test

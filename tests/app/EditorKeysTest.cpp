@@ -10,12 +10,15 @@
 #include "resources/resource.h"
 #include "tests/support/DeviceFixture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PhoneKeys.h"
+
+namespace editor_keys_test {
 
 using testing_support::MessageRecorder;
 
 namespace {
 
-constexpr UINT SoftLeft = 0x70, SoftRight = 0x71, Action = 0x0D, Back = 0x1B, Down = 0x28;
+using phone_keys::SoftLeft, phone_keys::SoftRight, phone_keys::Action, phone_keys::Back, phone_keys::Down;
 constexpr int TreeId = 1007;
 
 class EditorForeground : public testing_support::DeviceFixture {
@@ -138,3 +141,5 @@ TEST_F(EditorForeground, HoldingActionForASecondOpensTheContextMenuAtTheSelectio
 }
 
 }  // namespace
+
+}  // namespace editor_keys_test

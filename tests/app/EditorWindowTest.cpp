@@ -8,6 +8,8 @@
 #include "app/MainWindow.h"
 #include "tests/support/DeviceFixture.h"
 
+namespace editor_window_test {
+
 namespace {
 
 using testing_support::DeviceFixture;
@@ -180,3 +182,5 @@ INSTANTIATE_TEST_SUITE_P(Densities, DisplayScale,
                                            ScaleCase{160, 0x1.aaaaaaaaaaaaap+0, 33}, ScaleCase{192, 2.0, 40}));
 
 }  // namespace
+
+}  // namespace editor_window_test

@@ -10,12 +10,6 @@
 namespace keys_test {
 namespace {
 
-// The running program's settings record; none outside the resident process.
-KeySettings* keySettings() {
-    AppCore* app = runningApp();
-    return app ? app->keySettings.get() : nullptr;
-}
-
 class Grab : public KeyPhone {
 protected:
     // The hot-key lines logged since `from`, in order.

@@ -2,6 +2,8 @@
 // and the helpers the key tests share (the settings themselves: testing_support::LauncherPhone).
 #pragma once
 
+#include "app/AppCore.h"
+#include "settings/KeySettings.h"
 #include "tests/support/LauncherPhone.h"
 
 namespace keys_test {
@@ -13,6 +15,12 @@ constexpr UINT VolumeDown = 0x76;
 constexpr UINT Star = 0x77;
 constexpr UINT RecordKey = 0x79;
 constexpr UINT BackKey = 0x1B;
+
+// The running program's settings record; none outside the resident process.
+inline KeySettings* keySettings() {
+    AppCore* app = runningApp();
+    return app ? app->keySettings.get() : nullptr;
+}
 
 class KeyPhone : public testing_support::LauncherPhone {
 protected:

@@ -11,13 +11,16 @@
 #include "platform/kernel/Device.h"
 #include "platform/windows.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PhoneKeys.h"
 #include "tests/support/ProgramDevice.h"
+
+namespace key_taken_whole_test {
 
 namespace {
 
 using testing_support::MessageRecorder;
 
-constexpr UINT SoftRight = 0x71;
+using phone_keys::SoftRight;
 constexpr int ShellKeyId = 1;
 
 // A prompt that takes every key while it is in front and, when `endsOnPress`, ends on the
@@ -152,3 +155,5 @@ TEST_F(KeyTakenWhole, APressTheShellTookIsReleasedToItWhileAPromptTakesEveryKey)
 }
 
 }  // namespace
+
+}  // namespace key_taken_whole_test

@@ -13,12 +13,6 @@ namespace {
 
 using testing_support::MessageRecorder;
 
-// The running program's settings record; none outside the resident process.
-KeySettings* keySettings() {
-    AppCore* app = runningApp();
-    return app ? app->keySettings.get() : nullptr;
-}
-
 // What became of one press of a captured key.
 struct Outcome {
     bool handedBack;  // injected as an ordinary press (down, then up)

@@ -12,6 +12,8 @@
 #include "platform/text/Utf.h"
 #include "tests/support/DeviceFixture.h"
 
+namespace soft_key_binding_test {
+
 namespace {
 
 using platform::RegistryValue;
@@ -190,3 +192,5 @@ TEST_F(Binding, TextsOfTwoHundredSixtyCharactersAreUnreadable) {
 }
 
 }  // namespace
+
+}  // namespace soft_key_binding_test

@@ -5,6 +5,8 @@
 
 #include "app/StartMode.h"
 
+namespace start_mode_test {
+
 namespace {
 
 struct Case {
@@ -54,3 +56,5 @@ TEST(StartMode, NumbersAreThoseTheRequestCarries) {
 }
 
 }  // namespace
+
+}  // namespace start_mode_test

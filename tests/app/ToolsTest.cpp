@@ -13,6 +13,8 @@
 #include "tests/support/DeviceFixture.h"
 #include "tests/support/MessageRecorder.h"
 
+namespace tools_test {
+
 namespace {
 
 using testing_support::DeviceFixture;
@@ -201,3 +203,5 @@ TEST_F(Tools, UnknownCodesDoNothing) {
 }
 
 }  // namespace
+
+}  // namespace tools_test

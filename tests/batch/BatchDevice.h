@@ -16,6 +16,8 @@
 namespace batch_tests {
 
 inline constexpr const char16_t* HostProgram = u"\\Program Files\\Pomodan\\scripthost.exe";
+// The script the tests write and run.
+inline constexpr const char16_t* ScriptPath = u"\\Program Files\\Pomodan\\toolkit\\test.btr";
 
 // The bytes of a script file: FF FE, then each line in UTF-16LE with CR LF after it.
 std::string scriptBytes(std::initializer_list<std::u16string_view> lines);

@@ -10,8 +10,6 @@
 namespace batch_tests {
 namespace {
 
-const char16_t* const ScriptPath = u"\\Program Files\\Pomodan\\toolkit\\test.btr";
-
 class BatchRunnerTest : public BatchDevice {
 protected:
     // Puts the script on the phone and runs it on the helper program's thread; the run may still

@@ -15,8 +15,6 @@
 namespace batch_tests {
 namespace {
 
-const char16_t* const ScriptPath = u"\\Program Files\\Pomodan\\toolkit\\test.btr";
-
 // A step as read: its letter and its text, or "(none)".
 std::string shown(const BatchStep& step) {
     std::string out(1, char(step.letter));

@@ -10,7 +10,11 @@
 #include "platform/gdi/Surface.h"
 #include "tests/dialogs/StepDialog.h"
 
+namespace batch_step_dialog_test {
+
 using namespace step_testing;
+// The arrow keys, not the menu keys of the same names (MenuKey).
+using phone_keys::Left, phone_keys::Right;
 
 namespace {
 
@@ -346,3 +350,5 @@ TEST(BatchStepDialog, AWaitOrKeyStepNeedsANumberOtherThanZero) {
         EXPECT_EQ(phone.givenText, c.first);
     }
 }
+
+}  // namespace batch_step_dialog_test

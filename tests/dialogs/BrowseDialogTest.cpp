@@ -10,6 +10,9 @@
 #include "resources/resource.h"
 #include "tests/dialogs/Chooser.h"
 #include "tests/support/DeviceFixture.h"
+#include "tests/support/PhoneKeys.h"
+
+namespace browse_dialog_test {
 
 using namespace chooser_testing;
 namespace fs = std::filesystem;
@@ -17,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int TreeId = 1007, CaptionEdit = 1001, TargetEdit = 1002, BrowseButton = 1003;
-constexpr UINT Enter = 0x0D, Up = 0x26, Down = 0x28, Right = 0x27;
+using phone_keys::Action, phone_keys::Up, phone_keys::Down, phone_keys::Right;
 using Rows = std::vector<std::u16string>;
 
 class Browse : public testing_support::DeviceFixture {
@@ -106,14 +109,14 @@ TEST_F(Browse, RowsOfAFolderFollowThePattern) {
 TEST_F(Browse, EnterWalksIntoFoldersAndUpToTheRoot) {
     HWND dialog = browse(u"\\B\\a.lnk");
     ASSERT_NE(dialog, nullptr);
-    selectRow(dialog, rowNamed(dialog, u"Empty"));
-    press(Enter);
+    selectChooserRow(dialog, rowNamed(dialog, u"Empty"));
+    press(Action);
     EXPECT_EQ(text(dialog, DirectoryLabel), u"\\B\\Empty\\");
     EXPECT_EQ(listing(dialog), (Rows{u"..|向上|2"})) << "a folder with nothing in it: its parent row alone";
-    press(Enter);
+    press(Action);
     EXPECT_EQ(text(dialog, DirectoryLabel), u"\\B\\");
-    selectRow(dialog, 0);
-    press(Enter);
+    selectChooserRow(dialog, 0);
+    press(Action);
     EXPECT_EQ(text(dialog, DirectoryLabel), u"\\") << "a first-level folder's parent is the root";
     Rows rows = listing(dialog);
     ASSERT_FALSE(rows.empty());
@@ -125,9 +128,9 @@ TEST_F(Browse, EnterWalksIntoFoldersAndUpToTheRoot) {
 TEST_F(Browse, TheSelectedRowShowsInTheNameField) {
     HWND dialog = browse(u"\\B\\a.lnk");
     ASSERT_NE(dialog, nullptr);
-    selectRow(dialog, rowNamed(dialog, u"a.lnk"));
+    selectChooserRow(dialog, rowNamed(dialog, u"a.lnk"));
     EXPECT_EQ(text(dialog, NameEdit), u"a.lnk");
-    selectRow(dialog, rowNamed(dialog, u"Sub"));
+    selectChooserRow(dialog, rowNamed(dialog, u"Sub"));
     EXPECT_EQ(text(dialog, NameEdit), u"");
 }
 
@@ -153,10 +156,10 @@ TEST_F(Browse, OkTakesAFileRowOrATypedNameAndWarnsOfWhatIsNoFile) {
         ASSERT_NE(dialog, nullptr);
         pickFilter(dialog, 3);
         if (c.row.empty()) {
-            selectRow(dialog, -1);
+            selectChooserRow(dialog, -1);
             ASSERT_EQ(selectedRow(dialog), -1);
         } else {
-            selectRow(dialog, rowNamed(dialog, c.row));
+            selectChooserRow(dialog, rowNamed(dialog, c.row));
         }
         if (!c.typed.empty()) SetDlgItemTextW(dialog, NameEdit, c.typed.c_str());
         size_t from = mark();
@@ -166,7 +169,7 @@ TEST_F(Browse, OkTakesAFileRowOrATypedNameAndWarnsOfWhatIsNoFile) {
             for (char16_t ch : c.missing) path += ch == u'\\' ? std::string("\\\\") : std::string(1, char(ch));
             EXPECT_TRUE(hasSince(from, "message-box \"警告\" \"文件" + path + "不存在，请重新选择。\" 48"))
                 << dumpSince(from);
-            press(Enter);
+            press(Action);
             EXPECT_EQ(chooser(), dialog) << "the chooser stays open";
             send(dialog, IDM_CANCEL);
             continue;
@@ -202,7 +205,7 @@ TEST_F(Browse, UpAndDownLeaveTheListAtItsEnds) {
     ASSERT_NE(dialog, nullptr);
     press(Down);
     EXPECT_EQ(selectedRow(dialog), 1) << "inside the list Down moves the selection";
-    selectRow(dialog, int(SendMessageW(rows(dialog), LVM_GETITEMCOUNT, 0, 0)) - 1);
+    selectChooserRow(dialog, int(SendMessageW(rows(dialog), LVM_GETITEMCOUNT, 0, 0)) - 1);
     press(Down);
     device().typeText(u"q");
     idle();
@@ -228,17 +231,17 @@ TEST_F(Browse, APressWithin100msOfTheLastOneIsSwallowed) {
         ASSERT_NE(dialog, nullptr);
         ASSERT_EQ(text(dialog, DirectoryLabel), u"\\B\\Sub\\");
         wait(500);
-        down(Enter);
+        down(Action);
         // Each press lasts half its gap: a short press of Action reaches the chooser when it is
         // let go, so the presses are timed from their releases.
         for (uint32_t gap : c.gaps) {
             wait(gap / 2);
-            up(Enter);
+            up(Action);
             wait(gap - gap / 2);
-            down(Enter);
+            down(Action);
         }
         wait(c.gaps.back() / 2);
-        up(Enter);
+        up(Action);
         EXPECT_EQ(text(dialog, DirectoryLabel), c.folder);
         send(dialog, IDM_CANCEL);
     }
@@ -251,7 +254,7 @@ TEST_F(Browse, AnotherKeyRightAfterActionIsNotLost) {
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(selectedRow(dialog), 0);
     wait(500);
-    press(Enter);  // ".." : up into \B\, whose first row is selected
+    press(Action);  // ".." : up into \B\, whose first row is selected
     ASSERT_EQ(text(dialog, DirectoryLabel), u"\\B\\");
     press(Down, 30);  // at once after the release
     EXPECT_EQ(selectedRow(dialog), 1);
@@ -262,3 +265,5 @@ TEST_F(Browse, AnotherKeyRightAfterActionIsNotLost) {
 }
 
 }  // namespace
+
+}  // namespace browse_dialog_test

@@ -45,7 +45,7 @@ inline int selectedRow(HWND dialog) {
     return int(SendMessageW(rows(dialog), LVM_GETNEXTITEM, WPARAM(-1), LPARAM(LVNI_SELECTED)));
 }
 
-inline void selectRow(HWND dialog, int index) {
+inline void selectChooserRow(HWND dialog, int index) {
     LVITEMW state{};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     state.state = index < 0 ? 0 : (LVIS_SELECTED | LVIS_FOCUSED);

@@ -16,6 +16,8 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ProgramDevice.h"
 
+namespace dialog_base_test {
+
 namespace {
 
 class TestProgram : public ResidentProgram {
@@ -272,3 +274,5 @@ TEST_F(Frame, BackGoesToTheFocusedControlOnceAndNeverBackToTheDialog) {
 }
 
 }  // namespace
+
+}  // namespace dialog_base_test

@@ -11,13 +11,16 @@
 #include "resources/resource.h"
 #include "tests/menu/MenuBytes.h"
 #include "tests/support/DeviceFixture.h"
+#include "tests/support/PhoneKeys.h"
+
+namespace editor_dialogs_test {
 
 using namespace menu_testing;
 
 namespace {
 
 constexpr int TreeId = 1007;
-constexpr UINT SoftLeft = 0x70, SoftRight = 0x71, Back = 0x1B, Up = 0x26, Down = 0x28;
+using phone_keys::SoftLeft, phone_keys::SoftRight, phone_keys::Back, phone_keys::Up, phone_keys::Down;
 constexpr const char16_t* RightPath = u"\\Program Files\\Pomodan\\default.menu";
 
 std::string asString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -454,3 +457,5 @@ TEST_F(EditorDialogs, AnEntryTooLongForItsRecordIsRefusedWithWhatToRemove) {
     EXPECT_EQ(dialog(u"添加快捷方式"), nullptr);
     EXPECT_NE(menuFile().find(asString(record(0, caption, target, std::u16string(17, u'a')))), std::string::npos);
 }
+
+}  // namespace editor_dialogs_test

@@ -13,6 +13,8 @@
 #include "sim/Phone.h"
 #include "tests/support/ProgramDevice.h"
 
+namespace hotkey_dialog_test {
+
 namespace {
 
 // The program's shared values, as its first start publishes them.
@@ -185,3 +187,5 @@ TEST(HotkeyDialog, GivesTheKeysBackWhileAnotherWindowIsInFront) {
 }
 
 }  // namespace
+
+}  // namespace hotkey_dialog_test

@@ -10,6 +10,8 @@
 #include "settings/KeySettings.h"
 #include "tests/support/DeviceFixture.h"
 
+namespace options_apply_test {
+
 namespace {
 
 constexpr const char16_t* PomoKey = u"software\\pomo";
@@ -186,3 +188,5 @@ TEST_F(OptionsApply, StartAtPowerOnStartsQuietlyAndCapturesTheKeysLater) {
 }
 
 }  // namespace
+
+}  // namespace options_apply_test

@@ -11,6 +11,8 @@
 #include "sim/DeviceFolder.h"
 #include "sim/ScenarioRunner.h"
 
+namespace options_runner_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -262,3 +264,5 @@ TEST_F(OptionsRunner, UncheckingStartAtPowerOnDeletesTheShortcut) {
 }
 
 }  // namespace
+
+}  // namespace options_runner_test

@@ -10,6 +10,8 @@
 #include "sim/ScenarioRunner.h"
 #include "tests/menu/MenuBytes.h"
 
+namespace runner_browse_test {
+
 namespace fs = std::filesystem;
 using namespace menu_testing;
 
@@ -79,3 +81,5 @@ TEST(RunnerBrowse, KeysPickAProgramAndImportAFolder) {
 }
 
 }  // namespace
+
+}  // namespace runner_browse_test

@@ -10,6 +10,8 @@
 #include "sim/ScenarioRunner.h"
 #include "tests/menu/MenuBytes.h"
 
+namespace runner_dialogs_test {
+
 namespace fs = std::filesystem;
 using namespace menu_testing;
 
@@ -115,3 +117,5 @@ TEST_F(RunnerDialogs, TheAboutBoxOpensFromTheFileMenuAndGivesTheKeysBack) {
 }
 
 }  // namespace
+
+}  // namespace runner_dialogs_test

@@ -2,6 +2,8 @@
 // the Back key, with the script file read back byte for byte.
 #include "tests/dialogs/ScriptEditorFixture.h"
 
+namespace script_edit_test {
+
 using namespace batchedit_testing;
 
 namespace {
@@ -163,3 +165,5 @@ TEST_F(ScriptEdit, AnEmptyNameIsRefusedWithAWarning) {
 }
 
 }  // namespace
+
+}  // namespace script_edit_test

@@ -1,6 +1,8 @@
 // The script list: what it lists, and the files its commands leave in the toolkit folder.
 #include "tests/dialogs/ScriptEditorFixture.h"
 
+namespace script_list_test {
+
 using namespace batchedit_testing;
 
 namespace {
@@ -183,3 +185,5 @@ TEST_F(ScriptList, EditOpensTheSelectedScriptWithItsNameFixed) {
 }
 
 }  // namespace
+
+}  // namespace script_list_test

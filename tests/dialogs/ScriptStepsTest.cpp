@@ -2,6 +2,8 @@
 // byte; and a script made this way run from the launcher's popup.
 #include "tests/dialogs/ScriptEditorFixture.h"
 
+namespace script_steps_test {
+
 using namespace batchedit_testing;
 
 namespace {
@@ -138,3 +140,5 @@ TEST_F(ScriptSteps, AScriptMadeInTheEditorRunsFromThePopup) {
 }
 
 }  // namespace
+
+}  // namespace script_steps_test

@@ -13,6 +13,7 @@
 #include "resources/ResourceImage.h"
 #include "resources/resource.h"
 #include "sim/Phone.h"
+#include "tests/support/PhoneKeys.h"
 #include "tests/support/ProgramDevice.h"
 
 namespace step_testing {
@@ -20,8 +21,8 @@ namespace step_testing {
 constexpr int KindList = 1014, KindSpin = 1013, FirstLabel = 1019, FirstEdit = 1002, FirstButton = 1003,
               SecondLabel = 1020, SecondEdit = 1012, SecondButton = 1004;
 constexpr int FieldControls[6] = {FirstLabel, FirstEdit, FirstButton, SecondLabel, SecondEdit, SecondButton};
-constexpr UINT SoftLeft = 0x70, SoftRight = 0x71, Back = 0x1B, Enter = 0x0D, Left = 0x25, Up = 0x26, Right = 0x27,
-               Down = 0x28, End = 0x23;
+using phone_keys::SoftLeft, phone_keys::SoftRight, phone_keys::Back, phone_keys::Action, phone_keys::Left,
+    phone_keys::Up, phone_keys::Right, phone_keys::Down, phone_keys::End;
 
 class TestProgram : public ResidentProgram {
 public:

@@ -9,6 +9,8 @@
 #include "tests/dialogs/StepDialog.h"
 #include "tests/dialogs/Chooser.h"
 
+namespace step_field_buttons_test {
+
 using namespace step_testing;
 namespace fs = std::filesystem;
 
@@ -37,7 +39,7 @@ TEST(StepFieldButtons, AKeyStepsValueCannotBeTypedAndIsTheCapturedKeysCode) {
         phone.press(Down);
         phone.type(u"12");
         EXPECT_EQ(phone.text(FirstEdit), before) << "nothing typed reaches the value";
-        phone.press(Enter);  // the button: the prompt opens and waits for a key
+        phone.press(Action);  // the button: the prompt opens and waits for a key
         EXPECT_TRUE(phone.isOpen());
         EXPECT_EQ(phone.text(FirstEdit), before);
         phone.press(c.key);
@@ -117,7 +119,7 @@ TEST_F(StepBrowse, StartsFromTheFirstFieldAndFillsTheFieldOfItsButton) {
         } else {
             int row = rowNamed(dialog, c.pick);
             ASSERT_GE(row, 0);
-            selectRow(dialog, row);
+            selectChooserRow(dialog, row);
             send(dialog, IDM_OK);
         }
         EXPECT_EQ(chooser(), nullptr);
@@ -128,3 +130,5 @@ TEST_F(StepBrowse, StartsFromTheFirstFieldAndFillsTheFieldOfItsButton) {
 }
 
 }  // namespace
+
+}  // namespace step_field_buttons_test

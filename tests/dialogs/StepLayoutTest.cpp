@@ -11,6 +11,8 @@
 #include "platform/gdi/Surface.h"
 #include "tests/dialogs/StepDialog.h"
 
+namespace step_layout_test {
+
 using namespace step_testing;
 
 namespace {
@@ -101,3 +103,5 @@ TEST(StepLayout, TheKindsArrowsAreTheDensitysSize) {
 }
 
 }  // namespace
+
+}  // namespace step_layout_test

@@ -11,6 +11,8 @@
 
 #include "tests/dialogs/StepDialog.h"
 
+namespace step_pictures_test {
+
 using namespace step_testing;
 
 namespace {
@@ -117,3 +119,5 @@ TEST(StepPictures, EightPicturesDrawnWithWhiteTransparent) {
 }
 
 }  // namespace
+
+}  // namespace step_pictures_test

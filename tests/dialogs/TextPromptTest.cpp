@@ -13,6 +13,8 @@
 #include "sim/Phone.h"
 #include "tests/support/ProgramDevice.h"
 
+namespace text_prompt_test {
+
 namespace {
 
 class TestProgram : public ResidentProgram {
@@ -72,3 +74,5 @@ TEST(TextPrompt, ShowsTheCallersPromptAndWritesTheBufferOnlyOnOk) {
 }
 
 }  // namespace
+
+}  // namespace text_prompt_test

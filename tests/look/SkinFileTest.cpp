@@ -13,6 +13,8 @@
 #include "look/SkinFile.h"
 #include "tests/support/TreeViewHost.h"
 
+namespace skin_file_test {
+
 namespace {
 
 const std::u16string SkinFolder = u"\\Program Files\\Pomodan\\skins\\";
@@ -457,3 +459,5 @@ TEST_F(SkinFileTest, DemoSkinsLoad) {
 }
 
 }  // namespace
+
+}  // namespace skin_file_test

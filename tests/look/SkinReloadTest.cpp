@@ -4,6 +4,8 @@
 #include "app/PopupPresenter.h"
 #include "tests/look/SkinnedPopup.h"
 
+namespace skin_reload_test {
+
 using namespace renderer_testing;
 
 namespace {
@@ -101,3 +103,5 @@ TEST_F(SkinReload, EachShowingPaintsTheColoursOfTheSkinLoaded) {
 }
 
 }  // namespace
+
+}  // namespace skin_reload_test

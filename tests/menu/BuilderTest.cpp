@@ -4,6 +4,8 @@
 
 #include "tests/support/PopupPhone.h"
 
+namespace builder_test {
+
 using namespace popup_testing;
 
 namespace {
@@ -136,3 +138,5 @@ TEST_F(Builder, ShowingAPopupBuildsNothing) {
     EXPECT_EQ(allMenus(rootPopup(0)), right);
     EXPECT_EQ(allMenus(rootPopup(1)), left);
 }
+
+}  // namespace builder_test

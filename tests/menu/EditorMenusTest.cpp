@@ -7,6 +7,8 @@
 #include "tests/menu/MenuBytes.h"
 #include "tests/support/DeviceFixture.h"
 
+namespace editor_menus_test {
+
 using namespace menu_testing;
 
 namespace {
@@ -126,3 +128,5 @@ TEST_F(EditorMenus, ClosingTheEditorTakesEveryEntryWithItAndKeepsTheFiles) {
     EXPECT_EQ(readFile(u"\\Program Files\\Pomodan\\default.menu"), asString(defaultRight(true)));
     EXPECT_EQ(readFile(u"\\Program Files\\Pomodan\\left.menu"), asString(defaultLeft()));
 }
+
+}  // namespace editor_menus_test

@@ -6,6 +6,8 @@
 
 #include "tests/menu/IconTestSupport.h"
 
+namespace file_icon_test {
+
 using namespace icon_testing;
 
 namespace {
@@ -122,3 +124,5 @@ TEST(FileIconTest, KeptPicturesFollowTheFilesAndOutliveEachHandle) {
         EXPECT_EQ(iconOf(link.c_str()), messaging);
     });
 }
+
+}  // namespace file_icon_test

@@ -9,6 +9,8 @@
 #include "menu/IconList.h"
 #include "tests/menu/IconTestSupport.h"
 
+namespace icon_list_test {
+
 using namespace icon_testing;
 
 namespace {
@@ -236,3 +238,5 @@ TEST(ShippedFilesTest, ANewDeviceHasTheStripAndTheSkins) {
 }
 
 }  // namespace
+
+}  // namespace icon_list_test

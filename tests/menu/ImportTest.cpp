@@ -12,6 +12,9 @@
 #include "tests/dialogs/Chooser.h"
 #include "tests/menu/MenuBytes.h"
 #include "tests/support/DeviceFixture.h"
+#include "tests/support/PhoneKeys.h"
+
+namespace import_test {
 
 using namespace menu_testing;
 using namespace chooser_testing;
@@ -20,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int TreeId = 1007;
-constexpr UINT Enter = 0x0D;
+using phone_keys::Action;
 constexpr const char16_t* RightPath = u"\\Program Files\\Pomodan\\default.menu";
 
 std::string asString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -57,13 +60,13 @@ protected:
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(text(dialog, DirectoryLabel), u"\\Windows\\Start Menu\\") << "it starts in the Start menu";
         for (int guard = 0; rowNamed(dialog, u"..") >= 0 && guard < 8; ++guard) {
-            selectRow(dialog, rowNamed(dialog, u".."));
-            press(Enter);
+            selectChooserRow(dialog, rowNamed(dialog, u".."));
+            press(Action);
         }
         ASSERT_EQ(text(dialog, DirectoryLabel), u"\\");
         int row = rowNamed(dialog, folder);
         ASSERT_GE(row, 0);
-        selectRow(dialog, row);
+        selectChooserRow(dialog, row);
         PostMessageW(dialog, WM_COMMAND, IDM_OK, 0);
         idle();
         EXPECT_EQ(chooser(), nullptr);
@@ -236,7 +239,7 @@ TEST_F(Import, AnEntryTooLongForItsRecordIsKeptOutAndSaid) {
     for (const std::string& line : linesSince(from))
         told = told || line.find("\"有1个文件的名称和路径太长，菜单文件无法保存，未导入。\"") != std::string::npos;
     EXPECT_TRUE(told);
-    press(Enter);  // the box's OK
+    press(Action);  // the box's OK
     const Bytes imported = join({record(0, u"ok", u"\\Import\\ok.exe"), record(0, fits, u"\\Import\\" + fits + u".exe")});
     EXPECT_EQ(menuFile(), expected(imported));
     int entries = 0;
@@ -245,3 +248,5 @@ TEST_F(Import, AnEntryTooLongForItsRecordIsKeptOutAndSaid) {
 }
 
 }  // namespace
+
+}  // namespace import_test

@@ -8,6 +8,8 @@
 
 #include "tests/menu/MenuHost.h"
 
+namespace insert_view_test {
+
 using namespace menu_testing;
 using tree_testing::TestDevice;
 
@@ -68,3 +70,5 @@ TEST(InsertView, TheSelectionStaysInViewAfterEachKindOfInsert) {
         });
     }
 }
+
+}  // namespace insert_view_test

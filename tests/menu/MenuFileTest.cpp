@@ -7,6 +7,8 @@
 #include "platform/files/FileFaults.h"
 #include "tests/menu/MenuHost.h"
 
+namespace menu_file_test {
+
 using namespace menu_testing;
 using tree_testing::TestDevice;
 
@@ -262,3 +264,5 @@ TEST(MenuFile, ASaveCutOffAfterTheOldFileWentIsFoundAgain) {
     EXPECT_EQ(getFile(phone, RightFile), Example54);
     EXPECT_FALSE(getFile(phone, std::u16string(RightFile) + u".new"));
 }
+
+}  // namespace menu_file_test

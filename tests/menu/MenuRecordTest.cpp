@@ -11,6 +11,8 @@
 #include "menu/ToolCode.h"
 #include "tests/menu/MenuBytes.h"
 
+namespace menu_record_test {
+
 using menu_testing::Bytes;
 using menu_testing::record;
 
@@ -207,3 +209,5 @@ TEST(MenuRecord, ToolTargetsAndTheToolTable) {
     EXPECT_EQ(toolRow(42u).captionId, 0u);
     EXPECT_EQ(&toolRow(0xFFFFu), &toolTable[0]);
 }
+
+}  // namespace menu_record_test

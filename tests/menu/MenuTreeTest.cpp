@@ -7,6 +7,8 @@
 
 #include "tests/menu/MenuHost.h"
 
+namespace menu_tree_test {
+
 using namespace menu_testing;
 using tree_testing::TestDevice;
 
@@ -221,3 +223,5 @@ TEST(MenuTree, AFolderOwnsItsPopupMenu) {
         DestroyMenu(notOwned);
     });
 }
+
+}  // namespace menu_tree_test

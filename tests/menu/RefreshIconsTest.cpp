@@ -10,6 +10,8 @@
 #include "menu/MenuTree.h"
 #include "tests/menu/IconTestSupport.h"
 
+namespace refresh_icons_test {
+
 using namespace icon_testing;
 
 namespace {
@@ -204,3 +206,5 @@ TEST_F(RefreshIconsTest, AWorkerStopsWhenTheTreeIsGone) {
 }
 
 }  // namespace
+
+}  // namespace refresh_icons_test

@@ -7,6 +7,8 @@
 
 #include "tests/menu/MenuHost.h"
 
+namespace tree_editing_test {
+
 using namespace menu_testing;
 using tree_testing::TestDevice;
 
@@ -373,3 +375,5 @@ TEST(TreeEditing, InsertedEntriesGoBeforeAnEntryOrAtTheEndOfAFolder) {
     ASSERT_TRUE(right);
     EXPECT_NE(position(*right, record(0, u"粘贴", std::u16string(u"|") + char16_t(6))), std::string::npos);
 }
+
+}  // namespace tree_editing_test

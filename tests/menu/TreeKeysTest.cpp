@@ -8,6 +8,8 @@
 #include "tests/menu/MenuBytes.h"
 #include "tests/support/DeviceFixture.h"
 
+namespace tree_keys_test {
+
 using namespace menu_testing;
 
 namespace {
@@ -150,3 +152,5 @@ TEST_F(TreeKeys, FourOnARootMarksNothing) {
     EXPECT_EQ(readFile(RightPath), asString(defaultRight(true)));
     EXPECT_EQ(readFile(LeftPath), asString(defaultLeft()));
 }
+
+}  // namespace tree_keys_test

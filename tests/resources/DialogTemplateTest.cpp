@@ -12,6 +12,8 @@
 #include "resources/ResourceImage.h"
 #include "resources/resource.h"
 
+namespace dialog_template_test {
+
 using platform::DialogTemplate;
 using platform::parseDialogTemplate;
 using platform::ResourceId;
@@ -305,3 +307,5 @@ TEST(DialogTemplates, DamagedFieldsAreRefused) {
     tooMany[16] = 3;
     EXPECT_FALSE(parseCopy(tooMany, tooMany.size()));
 }
+
+}  // namespace dialog_template_test

@@ -9,6 +9,8 @@
 #include "resources/resource.h"
 #include "tests/support/ListBoxHost.h"
 
+namespace dialog_templates_test {
+
 using list_testing::TestDevice;
 
 namespace {
@@ -57,3 +59,5 @@ TEST(DialogTemplates, TheProgramsTemplatesAllCreate) {
 }
 
 }  // namespace
+
+}  // namespace dialog_templates_test

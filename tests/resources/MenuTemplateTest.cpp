@@ -8,6 +8,8 @@
 
 #include "platform/resources/MenuTemplate.h"
 
+namespace menu_template_test {
+
 using platform::MenuItemTemplate;
 using platform::MenuTemplate;
 using platform::parseMenuTemplate;
@@ -160,3 +162,5 @@ TEST(MenuTemplates, DamagedTemplatesAreRefused) {
     std::vector<uint8_t> hundred = nested(100);
     EXPECT_FALSE(parseCopy(hundred, hundred.size()));
 }
+
+}  // namespace menu_template_test

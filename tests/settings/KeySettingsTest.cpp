@@ -14,6 +14,8 @@
 #include "platform/text/Utf.h"
 #include "tests/support/DeviceFixture.h"
 
+namespace key_settings_test {
+
 namespace {
 
 using platform::RegistryValue;
@@ -259,3 +261,5 @@ TEST_F(StoredSettings, SaveWritesEveryFieldWithItsTypeAndSizeAndLoadGivesThemBac
 }
 
 }  // namespace
+
+}  // namespace key_settings_test

@@ -12,6 +12,8 @@
 #include "shell/HomeSoftKeys.h"
 #include "tests/support/DeviceFixture.h"
 
+namespace home_screen_soft_keys_test {
+
 namespace {
 
 using platform::RegistryValue;
@@ -123,3 +125,5 @@ TEST(HomeSoftKeyCommand, SplitsAProgramFromItsArguments) {
 }
 
 }  // namespace
+
+}  // namespace home_screen_soft_keys_test

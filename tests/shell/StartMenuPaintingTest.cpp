@@ -2,6 +2,8 @@
 // moved by Up and Down, and Action opening the highlighted one.
 #include "tests/support/PaintingFixture.h"
 
+namespace start_menu_painting_test {
+
 namespace {
 
 using painting_test::PaintingFixture;
@@ -68,3 +70,5 @@ TEST_F(StartMenuPainting, ActionOpensTheHighlightedShortcut) {
 }
 
 }  // namespace
+
+}  // namespace start_menu_painting_test

@@ -15,6 +15,8 @@
 #include "sim/DeviceFolder.h"
 #include "tests/support/DeviceFixture.h"
 
+namespace demo_phone_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -220,3 +222,5 @@ TEST(DemoFolder, OnlyANewOrFreshDeviceGetsTheDemo) {
     EXPECT_FALSE(fs::exists(sim::DeviceFolder::registryFile(bare)));
     fs::remove_all(dir);
 }
+
+}  // namespace demo_phone_test

@@ -9,6 +9,8 @@
 #include "platform/shell/Shortcut.h"
 #include "sim/DeviceFolder.h"
 
+namespace device_folder_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -119,3 +121,5 @@ TEST(DeviceFolder, DefaultPathFollowsTheDataHome) {
 }
 
 }  // namespace
+
+}  // namespace device_folder_test

@@ -13,6 +13,8 @@
 #include "sim/sync/DroppedFile.h"
 #include "sim/menutext/MenuBinary.h"
 
+namespace dropped_file_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -119,3 +121,5 @@ TEST_F(Dropped, ASkinGoesIntoSkinsWithItsPictures) {
 }
 
 }  // namespace
+
+}  // namespace dropped_file_test

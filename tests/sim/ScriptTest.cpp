@@ -4,6 +4,8 @@
 #include "sim/KeyNames.h"
 #include "sim/Script.h"
 
+namespace script_test {
+
 namespace {
 
 using sim::Script;
@@ -153,3 +155,5 @@ TEST(KeyNames, NamesDigitsAndCodes) {
 }
 
 }  // namespace
+
+}  // namespace script_test

@@ -20,6 +20,8 @@
 #include "sim/DemoContent.h"
 #include "tests/support/DeviceFixture.h"
 
+namespace skin_contrast_test {
+
 namespace {
 
 constexpr UINT TalkKey = 0x72;
@@ -195,3 +197,5 @@ TEST_F(SkinContrast, EveryEntryOfBothDemoMenusReadsInItsSkin) {
         closeAll();
     }
 }
+
+}  // namespace skin_contrast_test

@@ -11,6 +11,8 @@
 #include "platform/registry/RegistryValue.h"
 #include "tests/storage/StorageFixture.h"
 
+namespace fault_sweep_test {
+
 using namespace storage_testing;
 using Effect = FileFaults::Effect;
 
@@ -198,3 +200,5 @@ TEST_F(FaultSweep, AFailedOpenOrReadOfTheRegistryAtBootLosesNothing) {
     EXPECT_EQ(lost, 0u);
     EXPECT_EQ(unreported, 0u);
 }
+
+}  // namespace fault_sweep_test

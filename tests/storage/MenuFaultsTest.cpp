@@ -9,6 +9,8 @@
 #include "platform/text/Utf.h"
 #include "tests/storage/StorageFixture.h"
 
+namespace menu_faults_test {
+
 using namespace storage_testing;
 using Effect = FileFaults::Effect;
 
@@ -226,3 +228,5 @@ TEST_F(MenuFaults, LeftoversOfCutSavesGoOnceTheMenuReadsWhole) {
         EXPECT_EQ(menuFile(), asString(menu));
     }
 }
+
+}  // namespace menu_faults_test

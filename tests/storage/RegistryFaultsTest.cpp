@@ -9,6 +9,8 @@
 #include "platform/registry/Registry.h"
 #include "tests/storage/StorageFixture.h"
 
+namespace registry_faults_test {
+
 using namespace storage_testing;
 using Effect = FileFaults::Effect;
 
@@ -200,3 +202,5 @@ TEST_F(RegistryFaults, TheStartupShortcutIsReplacedWholeAndAFailureSaid) {
     EXPECT_TRUE(confirmStartup(false, 903).empty());
     EXPECT_FALSE(fileExists(Startup));
 }
+
+}  // namespace registry_faults_test

@@ -14,6 +14,7 @@
 #include "resources/resource.h"
 #include "tests/menu/MenuBytes.h"
 #include "tests/support/DeviceFixture.h"
+#include "tests/support/PhoneKeys.h"
 
 namespace storage_testing {
 
@@ -26,7 +27,7 @@ using platform::FileStep;
 
 constexpr const char16_t* MenuPath = u"\\Program Files\\Pomodan\\default.menu";
 constexpr int TreeId = 1007;
-constexpr UINT Action = 0x0D;
+using phone_keys::Action;
 
 inline std::string asString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 

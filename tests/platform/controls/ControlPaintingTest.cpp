@@ -7,6 +7,8 @@
 #include "tests/support/PaintingFixture.h"
 #include "tests/support/TreeViewHost.h"
 
+namespace control_painting_test {
+
 namespace {
 
 using painting_test::PaintingFixture;
@@ -219,3 +221,5 @@ TEST_F(ButtonPainting, PushButtonsAndGroupBoxesPaintTheirFaceFrameAndText) {
 }
 
 }  // namespace
+
+}  // namespace control_painting_test

@@ -9,6 +9,8 @@
 
 #include "tests/platform/controls/ControlHost.h"
 
+namespace controls_conformance_test {
+
 using conformance::ControlDevice;
 using conformance::ControlHost;
 
@@ -405,3 +407,5 @@ TEST(ListBoxConformance, ItemFromPointGivesTheNearestEntryAndWhetherThePointIsOu
 }
 
 }  // namespace
+
+}  // namespace controls_conformance_test

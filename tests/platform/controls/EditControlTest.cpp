@@ -19,6 +19,8 @@
 #include "tests/support/DeviceFixture.h"
 #include "tests/support/MessageRecorder.h"
 
+namespace edit_control_test {
+
 namespace {
 
 using testing_support::DeviceFixture;
@@ -496,3 +498,5 @@ TEST_F(EditControl, GetLineAndLineLengthAsDocumented) {
 }
 
 }  // namespace
+
+}  // namespace edit_control_test

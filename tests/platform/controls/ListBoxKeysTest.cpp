@@ -7,6 +7,8 @@
 
 #include "tests/support/ListBoxHost.h"
 
+namespace list_box_keys_test {
+
 using list_testing::ListHost;
 using list_testing::TestDevice;
 using testing_support::ExpectedMessage;
@@ -117,3 +119,5 @@ TEST(ListBoxKeys, IntegralHeightUnlessLbsNoIntegralHeight) {
         }
     });
 }
+
+}  // namespace list_box_keys_test

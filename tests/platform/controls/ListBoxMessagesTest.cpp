@@ -7,6 +7,8 @@
 
 #include "tests/support/ListBoxHost.h"
 
+namespace list_box_messages_test {
+
 using list_testing::ListHost;
 using list_testing::TestDevice;
 
@@ -166,3 +168,5 @@ TEST(ListBoxMessages, SearchesStartAfterTheStartIndexAndWrapRound) {
         EXPECT_EQ(SendMessageW(host.list, LB_FINDSTRINGEXACT, none, reinterpret_cast<LPARAM>(u"a")), LB_ERR);
     });
 }
+
+}  // namespace list_box_messages_test

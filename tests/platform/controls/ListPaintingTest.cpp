@@ -16,6 +16,8 @@
 #include "resources/resource.h"
 #include "tests/support/ListBoxHost.h"
 
+namespace list_painting_test {
+
 using list_testing::ListHost;
 using list_testing::TestDevice;
 
@@ -287,3 +289,5 @@ TEST(ListPainting, TheProgramsDialogsWithSpinBoxesCreateAndShow) {
         });
     }
 }
+
+}  // namespace list_painting_test

@@ -10,6 +10,8 @@
 #include "resources/resource.h"
 #include "tests/support/ListViewHost.h"
 
+namespace list_view_dialog_keys_test {
+
 using listview_testing::TestDevice;
 
 namespace {
@@ -154,3 +156,5 @@ TEST(ListViewDialogKeys, ActionOnAListThatWantsOnlyTheArrowsIsTheDialogsOk) {
     EXPECT_EQ(heard.commands(), (std::vector<WPARAM>{MAKEWPARAM(IDOK, BN_CLICKED)}));
     EXPECT_TRUE(heard.codes().empty());
 }
+
+}  // namespace list_view_dialog_keys_test

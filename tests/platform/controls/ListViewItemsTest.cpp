@@ -5,6 +5,8 @@
 #include "platform/input/InputApi.h"
 #include "tests/support/ListViewHost.h"
 
+namespace list_view_items_test {
+
 using listview_testing::ListHost;
 using listview_testing::Notice;
 using listview_testing::TestDevice;
@@ -375,3 +377,5 @@ TEST(ListViewItems, TheProgramsUserDataIsLeftAlone) {
         EXPECT_GE(description.cbWndExtra, int(sizeof(void*)));
     });
 }
+
+}  // namespace list_view_items_test

@@ -4,6 +4,8 @@
 #include "platform/input/InputApi.h"
 #include "tests/support/ListViewHost.h"
 
+namespace list_view_keys_test {
+
 using listview_testing::ListHost;
 using listview_testing::Notice;
 using listview_testing::TestDevice;
@@ -153,3 +155,5 @@ TEST(ListViewKeys, TheStylusSelectsAndClicksAndTheFocusIsAnnounced) {
         EXPECT_EQ(hit.flags, UINT(LVHT_NOWHERE));
     });
 }
+
+}  // namespace list_view_keys_test

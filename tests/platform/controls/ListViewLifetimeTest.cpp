@@ -10,6 +10,8 @@
 #include "resources/resource.h"
 #include "tests/support/ListViewHost.h"
 
+namespace list_view_lifetime_test {
+
 using listview_testing::ListHost;
 using listview_testing::TestDevice;
 
@@ -147,3 +149,5 @@ TEST(ListViewLifetime, EveryWayOfDeletingAnnouncesEachRowOnce) {
         owner.expectEveryRowFreedOnce();
     }
 }
+
+}  // namespace list_view_lifetime_test

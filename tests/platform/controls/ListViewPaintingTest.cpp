@@ -15,6 +15,8 @@
 #include "tests/support/ListViewHost.h"
 #include "tests/support/ScreenPixels.h"
 
+namespace list_view_painting_test {
+
 using listview_testing::ListHost;
 using listview_testing::TestDevice;
 
@@ -239,3 +241,5 @@ TEST(ListViewPainting, AnOwnerDrawnListShowsWhatItsParentPaintsRowByRow) {
         }
     });
 }
+
+}  // namespace list_view_painting_test

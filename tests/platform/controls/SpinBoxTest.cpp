@@ -7,6 +7,8 @@
 
 #include "tests/support/ListBoxHost.h"
 
+namespace spin_box_test {
+
 using list_testing::ListHost;
 using list_testing::Step;
 using list_testing::TestDevice;
@@ -215,3 +217,5 @@ TEST(SpinBox, TheProgramsUserDataIsLeftAlone) {
         EXPECT_EQ(GetWindowLongW(host.spin, GWL_USERDATA), 0x6B6B);
     });
 }
+
+}  // namespace spin_box_test

@@ -5,6 +5,8 @@
 
 #include "tests/support/PaintingFixture.h"
 
+namespace tree_view_painting_test {
+
 namespace {
 
 using painting_test::PaintingFixture;
@@ -208,3 +210,5 @@ TEST_F(TreePainting, TheViewScrollsToKeepTheCaretShown) {
 }
 
 }  // namespace
+
+}  // namespace tree_view_painting_test

@@ -10,6 +10,8 @@
 #include "platform/windows.h"
 #include "tests/support/ProgramDevice.h"
 
+namespace change_notification_test {
+
 namespace {
 
 using testing_support::ProgramDevice;
@@ -93,3 +95,5 @@ TEST_F(ChangeNotification, ASubtreeAndAFilter) {
 }
 
 }  // namespace
+
+}  // namespace change_notification_test

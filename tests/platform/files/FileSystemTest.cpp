@@ -16,12 +16,12 @@
 #include "platform/text/Utf.h"
 #include "tests/platform/files/TempFolder.h"
 
+namespace file_system_test {
+
 namespace {
 
 using platform::DeviceFile;
 using platform::FileSystem;
-
-std::string narrow(std::u16string_view s) { return platform::toUtf8(s); }
 
 class FileSystemTest : public ::testing::Test {
 protected:
@@ -82,12 +82,12 @@ TEST_F(FileSystemTest, PathsThatWouldLeaveTheFolderAreRefusedNeverFollowed) {
     };
     for (const Case& c : cases) {
         SetLastError(0);
-        EXPECT_FALSE(files.hostPath(c.path, true)) << narrow(c.path);
-        EXPECT_EQ(GetLastError(), c.error) << narrow(c.path);
+        EXPECT_FALSE(files.hostPath(c.path, true)) << platform::toUtf8(c.path);
+        EXPECT_EQ(GetLastError(), c.error) << platform::toUtf8(c.path);
         SetLastError(0);
-        EXPECT_EQ(files.open(c.path, GENERIC_WRITE, 0, CREATE_ALWAYS, 0), nullptr) << narrow(c.path);
-        EXPECT_EQ(GetLastError(), c.error) << narrow(c.path);
-        EXPECT_FALSE(files.createDirectory(c.path)) << narrow(c.path);
+        EXPECT_EQ(files.open(c.path, GENERIC_WRITE, 0, CREATE_ALWAYS, 0), nullptr) << platform::toUtf8(c.path);
+        EXPECT_EQ(GetLastError(), c.error) << platform::toUtf8(c.path);
+        EXPECT_FALSE(files.createDirectory(c.path)) << platform::toUtf8(c.path);
     }
     // Nothing appeared beside the files folder or above it.
     EXPECT_EQ(hostListing(folder.path()), std::vector<std::string>{"files"});
@@ -100,7 +100,7 @@ TEST_F(FileSystemTest, SeparatorsAndRelativePathsMapBelowTheRoot) {
     put("a/b/c.txt", "x");
     const std::string want = root() + "/a/b/c.txt";
     for (std::u16string path : {u"\\a\\b\\c.txt", u"\\a/b\\c.txt", u"/a/b/c.txt", u"a\\b\\c.txt", u"\\a\\\\b\\c.txt"})
-        EXPECT_EQ(files.hostPath(path, false).value_or("<none>"), want) << narrow(path);
+        EXPECT_EQ(files.hostPath(path, false).value_or("<none>"), want) << platform::toUtf8(path);
     EXPECT_EQ(files.hostPath(u"\\", false).value_or("<none>"), root());
     EXPECT_EQ(files.hostPath(u"\\a\\b\\", false).value_or("<none>"), root() + "/a/b");
 }
@@ -188,8 +188,8 @@ TEST_F(FileSystemTest, MissingFilesAndFoldersGiveTheirOwnErrors) {
     for (const Case& c : cases) {
         SetLastError(0);
         bool found = files.hostPath(c.path, c.forCreate).has_value();
-        EXPECT_EQ(found, c.error == 0) << narrow(c.path);
-        if (c.error) EXPECT_EQ(GetLastError(), c.error) << narrow(c.path);
+        EXPECT_EQ(found, c.error == 0) << platform::toUtf8(c.path);
+        if (c.error) EXPECT_EQ(GetLastError(), c.error) << platform::toUtf8(c.path);
     }
     EXPECT_EQ(files.attributes(u"\\dir\\missing.txt"), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
@@ -221,7 +221,7 @@ TEST_F(FileSystemTest, LinksAndPipesAreRefusedFromAKeptListingToo) {
     for (int round = 0; round < 2; ++round) {  // read afresh, then the kept listing
         for (const char16_t* path : {u"\\link.txt", u"\\pipe", u"\\LINK.TXT\\below"}) {
             SetLastError(0);
-            EXPECT_FALSE(files.hostPath(path, true)) << round << " " << narrow(path);
+            EXPECT_FALSE(files.hostPath(path, true)) << round << " " << platform::toUtf8(path);
         }
         SetLastError(0);
         EXPECT_FALSE(files.hostPath(u"\\pipe", true));
@@ -481,22 +481,22 @@ TEST_F(FileSystemTest, FindFirstFileMatchesPatterns) {
         auto search = files.findFirst(c.pattern, &data);
         std::vector<std::string> names;
         if (search) {
-            do names.push_back(narrow(data.cFileName));
+            do names.push_back(platform::toUtf8(data.cFileName));
             while (search->next(&data));
             EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
         } else {
-            EXPECT_EQ(GetLastError(), c.error) << narrow(c.pattern);
+            EXPECT_EQ(GetLastError(), c.error) << platform::toUtf8(c.pattern);
         }
-        EXPECT_EQ(names, c.names) << narrow(c.pattern);
+        EXPECT_EQ(names, c.names) << platform::toUtf8(c.pattern);
     }
 
     WIN32_FIND_DATAW data;
     auto search = files.findFirst(u"\\toolkit\\*", &data);
     ASSERT_TRUE(search);
-    EXPECT_EQ(narrow(data.cFileName), "a.btr");
+    EXPECT_EQ(platform::toUtf8(data.cFileName), "a.btr");
     EXPECT_EQ(data.nFileSizeLow, 3u);
     EXPECT_EQ(data.dwFileAttributes, DWORD(FILE_ATTRIBUTE_ARCHIVE));
-    while (narrow(data.cFileName) != "sub") ASSERT_TRUE(search->next(&data));
+    while (platform::toUtf8(data.cFileName) != "sub") ASSERT_TRUE(search->next(&data));
     EXPECT_EQ(data.dwFileAttributes, DWORD(FILE_ATTRIBUTE_DIRECTORY));
     EXPECT_NE(data.ftLastWriteTime.dwHighDateTime, 0u);
 }
@@ -518,3 +518,5 @@ TEST_F(FileSystemTest, StreamDevicesOpenByName) {
 }
 
 }  // namespace
+
+}  // namespace file_system_test

@@ -10,9 +10,9 @@
 #include "platform/text/Utf.h"
 #include "tests/platform/files/TempFolder.h"
 
-namespace {
+namespace wide_stdio_test {
 
-std::string narrow(std::u16string_view s) { return platform::toUtf8(s); }
+namespace {
 
 std::string utf16le(std::u16string_view s) {
     std::string out;
@@ -30,7 +30,7 @@ protected:
     std::vector<std::u16string> lines(const char16_t* path, const char16_t* mode, int count = 64) {
         std::vector<std::u16string> out;
         FILE* f = open(path, mode);
-        EXPECT_NE(f, nullptr) << narrow(path);
+        EXPECT_NE(f, nullptr) << platform::toUtf8(path);
         if (!f) return out;
         std::vector<char16_t> buffer(size_t(count) + 1, u'#');
         while (fgetws(buffer.data(), count, f)) {
@@ -67,7 +67,7 @@ TEST_F(WideStdioTest, ReadingTextAndBinaryModes) {
         // Each malformed byte is one U+FFFD; what follows it is read afresh.
         {u"\\bad.txt", u"r", {u"x\uFFFD(y\uFFFD\uFFFD"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(lines(c.path, c.mode), c.lines) << narrow(c.path) << " " << narrow(c.mode);
+    for (const Case& c : cases) EXPECT_EQ(lines(c.path, c.mode), c.lines) << platform::toUtf8(c.path) << " " << platform::toUtf8(c.mode);
 }
 
 TEST_F(WideStdioTest, FgetwsStopsWhenTheBufferIsFull) {
@@ -146,3 +146,5 @@ TEST_F(WideStdioTest, OpeningFollowsThePathRules) {
 }
 
 }  // namespace
+
+}  // namespace wide_stdio_test

@@ -1,6 +1,8 @@
 // Copies between contexts: BitBlt with raster operations, StretchBlt, TransparentBlt.
 #include "tests/platform/gdi/GdiTestSupport.h"
 
+namespace blit_test {
+
 using gdi_test::Canvas;
 using gdi_test::GdiTest;
 
@@ -144,3 +146,5 @@ TEST_F(BlitTest, PatBltPaintsTheSelectedBrushAndStaleContextsFail) {
 }
 
 }  // namespace
+
+}  // namespace blit_test

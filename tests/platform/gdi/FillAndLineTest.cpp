@@ -1,6 +1,8 @@
 // Fills, rectangles, lines and single pixels, checked pixel by pixel.
 #include "tests/platform/gdi/GdiTestSupport.h"
 
+namespace fill_and_line_test {
+
 using gdi_test::Canvas;
 using gdi_test::GdiTest;
 
@@ -217,3 +219,5 @@ TEST_F(FillAndLineTest, FrameInvertAndEdges) {
 }
 
 }  // namespace
+
+}  // namespace fill_and_line_test

@@ -3,6 +3,8 @@
 #include "platform/gdi/GdiRuntime.h"
 #include "tests/platform/gdi/GdiTestSupport.h"
 
+namespace image_list_test {
+
 using gdi_test::Canvas;
 using gdi_test::GdiTest;
 
@@ -188,3 +190,5 @@ TEST_F(ImageListTest, DrawIconUsesTheMaskAndGetIconInfoGivesItBack) {
 }
 
 }  // namespace
+
+}  // namespace image_list_test

@@ -6,6 +6,8 @@
 
 #include "tests/platform/gdi/GdiTestSupport.h"
 
+namespace latin_text_test {
+
 using gdi_test::Canvas;
 using gdi_test::GdiTest;
 
@@ -115,3 +117,5 @@ TEST_F(LatinTextTest, BoldKeepsTheGapsOfEveryLetter) {
                 EXPECT_EQ(bold.strokes(i, y), regular.strokes(i, y)) << "letter " << i << " row " << y;
     }
 }
+
+}  // namespace latin_text_test

@@ -4,6 +4,8 @@
 
 #include "tests/platform/gdi/GdiTestSupport.h"
 
+namespace objects_test {
+
 using gdi_test::Canvas;
 using gdi_test::GdiTest;
 
@@ -339,3 +341,5 @@ TEST_F(ObjectsTest, AContextUsedLastStillFailsOnceDeletedAnywhere) {
 }
 
 }  // namespace
+
+}  // namespace objects_test

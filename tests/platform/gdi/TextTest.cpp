@@ -3,6 +3,8 @@
 #include "platform/text/Utf.h"
 #include "tests/platform/gdi/GdiTestSupport.h"
 
+namespace text_test {
+
 using gdi_test::Canvas;
 using gdi_test::GdiTest;
 using gdi_test::rectText;
@@ -390,3 +392,5 @@ TEST_F(TextTest, ExtTextOutPlacesTheRunByItsWidth) {
 }
 
 }  // namespace
+
+}  // namespace text_test

@@ -29,6 +29,14 @@ TEST(HostThreads, EachDeviceThreadStartsAfreshOnAHostThreadUsedBefore) {
     static WCHAR words[] = u"one two three";
     constexpr DWORD Runs = 12;
     for (DWORD i = 0; i < Runs; ++i) {
+        // The host thread of the run before parks a moment after its device thread ended: once
+        // it has, the next device thread must go to it.
+        if (i > 0) {
+            auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (phone.device().kernel().parkedHostThreads() == 0 && std::chrono::steady_clock::now() < patience)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_GT(phone.device().kernel().parkedHostThreads(), 0u) << "run " << i;
+        }
         phone.run([&seen, i] {
             seen.push_back({GetLastError(), wcstok(nullptr, u" ") != nullptr, std::this_thread::get_id(),
                             GetCurrentThreadId()});
@@ -46,9 +54,9 @@ TEST(HostThreads, EachDeviceThreadStartsAfreshOnAHostThreadUsedBefore) {
         hosts.insert(each.host);
         threads.insert(each.threadId);
     }
-    // One after another, the processes' threads come to host threads used before (which one is
-    // free when the next starts is up to the host's scheduling), yet each is a thread of its own.
-    EXPECT_LT(hosts.size(), size_t(Runs));
+    // One after another, the processes' threads come to the host thread used before, yet each
+    // is a thread of its own.
+    EXPECT_EQ(hosts.size(), 1u);
     EXPECT_EQ(threads.size(), size_t(Runs));
 }
 

@@ -14,6 +14,8 @@
 #include "platform/registry/Registry.h"
 #include "platform/text/Utf.h"
 
+namespace registry_file_test {
+
 using platform::Registry;
 using platform::RegistryValue;
 namespace fs = std::filesystem;
@@ -428,3 +430,5 @@ TEST(RegistryFile, TheFileIsReplacedNotRewritten) {
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"blocked.reg", "registry.reg"}));
     EXPECT_EQ(readBytes(blocked + "/inside"), "x");
 }
+
+}  // namespace registry_file_test

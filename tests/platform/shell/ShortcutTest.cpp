@@ -3,6 +3,8 @@
 
 #include "platform/shell/Shortcut.h"
 
+namespace shortcut_test {
+
 namespace {
 
 using platform::Shortcut;
@@ -109,3 +111,5 @@ TEST(Shortcut, WritesWhatItReads) {
 }
 
 }  // namespace
+
+}  // namespace shortcut_test

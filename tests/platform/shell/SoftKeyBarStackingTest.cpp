@@ -14,6 +14,8 @@
 #include "resources/resource.h"
 #include "tests/support/ProgramDevice.h"
 
+namespace soft_key_bar_stacking_test {
+
 namespace {
 
 // A window that asks a question when it is told to (WM_APP, the box's type in wParam).
@@ -177,3 +179,5 @@ TEST_F(Stacking, AWindowsBarIsOnTheScreenOnlyWhileItsWindowIsInFront) {
 }
 
 }  // namespace
+
+}  // namespace soft_key_bar_stacking_test

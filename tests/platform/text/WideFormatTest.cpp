@@ -9,13 +9,11 @@
 
 namespace {
 
-std::string narrow(std::u16string_view s) { return platform::toUtf8(s); }
-
 template <typename... Args>
 std::u16string format(const char16_t* f, Args... args) {
     char16_t buffer[512];
     int n = swprintf(buffer, f, args...);
-    EXPECT_EQ(n, int(std::u16string(buffer).size())) << narrow(f);
+    EXPECT_EQ(n, int(std::u16string(buffer).size())) << platform::toUtf8(f);
     return buffer;
 }
 
@@ -47,7 +45,7 @@ TEST(WideFormat, ConversionsFlagsWidthsAndPrecisions) {
         {format(u"\u5B8B\u4F53 %d", 9), u"\u5B8B\u4F53 9"},
         {format(u"tail %"), u"tail %"},
     };
-    for (const Case& c : cases) EXPECT_EQ(narrow(c.got), narrow(c.want));
+    for (const Case& c : cases) EXPECT_EQ(platform::toUtf8(c.got), platform::toUtf8(c.want));
 }
 
 TEST(WideFormat, PointerIsUppercaseHexOfFullWidth) {
@@ -115,9 +113,9 @@ TEST(WideScan, IntegersSkipWhiteSpaceButLiteralsMatchAtOnce) {
     };
     for (const Case& c : cases) {
         int a = -1, b = -1;
-        EXPECT_EQ(scan(c.input, c.format, &a, &b), c.result) << narrow(c.input) << " / " << narrow(c.format);
-        EXPECT_EQ(a, c.a) << narrow(c.input) << " / " << narrow(c.format);
-        EXPECT_EQ(b, c.b) << narrow(c.input) << " / " << narrow(c.format);
+        EXPECT_EQ(scan(c.input, c.format, &a, &b), c.result) << platform::toUtf8(c.input) << " / " << platform::toUtf8(c.format);
+        EXPECT_EQ(a, c.a) << platform::toUtf8(c.input) << " / " << platform::toUtf8(c.format);
+        EXPECT_EQ(b, c.b) << platform::toUtf8(c.input) << " / " << platform::toUtf8(c.format);
     }
 }
 

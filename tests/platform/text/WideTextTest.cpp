@@ -11,8 +11,6 @@
 
 namespace {
 
-std::string narrow(std::u16string_view s) { return platform::toUtf8(s); }
-
 TEST(WideNumbers, WcstolReadsWhiteSpaceSignAndStopsAtTheFirstOtherCharacter) {
     struct Case {
         const char16_t* text;
@@ -44,8 +42,8 @@ TEST(WideNumbers, WcstolReadsWhiteSpaceSignAndStopsAtTheFirstOtherCharacter) {
     for (const Case& c : cases) {
         char16_t* end = nullptr;
         long value = wcstol(c.text, &end, c.base);
-        EXPECT_EQ(value, c.value) << narrow(c.text) << " base " << c.base;
-        EXPECT_EQ(size_t(end - c.text), c.consumed) << narrow(c.text) << " base " << c.base;
+        EXPECT_EQ(value, c.value) << platform::toUtf8(c.text) << " base " << c.base;
+        EXPECT_EQ(size_t(end - c.text), c.consumed) << platform::toUtf8(c.text) << " base " << c.base;
     }
 }
 
@@ -58,8 +56,8 @@ TEST(WideNumbers, WtolAndWtoiAcceptWhiteSpaceAndSign) {
         {u"99999999999", 2147483647L},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(_wtol(c.text), c.value) << narrow(c.text);
-        EXPECT_EQ(_wtoi(c.text), int(c.value)) << narrow(c.text);
+        EXPECT_EQ(_wtol(c.text), c.value) << platform::toUtf8(c.text);
+        EXPECT_EQ(_wtoi(c.text), int(c.value)) << platform::toUtf8(c.text);
     }
     EXPECT_EQ(_wtol(nullptr), 0);
 }
@@ -133,10 +131,10 @@ TEST(WideCase, CompareIgnoresCaseOfAsciiLatin1AndOtherScripts) {
     };
     for (const Case& c : cases) {
         auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
-        EXPECT_EQ(sign(_wcsicmp(c.a, c.b)), c.sign) << narrow(c.a) << " / " << narrow(c.b);
-        EXPECT_EQ(sign(_wcsicmp(c.b, c.a)), -c.sign) << narrow(c.b) << " / " << narrow(c.a);
-        EXPECT_EQ(sign(platform::compareNoCase(c.a, c.b)), c.sign) << narrow(c.a);
-        EXPECT_EQ(platform::equalsNoCase(c.a, c.b), c.sign == 0) << narrow(c.a);
+        EXPECT_EQ(sign(_wcsicmp(c.a, c.b)), c.sign) << platform::toUtf8(c.a) << " / " << platform::toUtf8(c.b);
+        EXPECT_EQ(sign(_wcsicmp(c.b, c.a)), -c.sign) << platform::toUtf8(c.b) << " / " << platform::toUtf8(c.a);
+        EXPECT_EQ(sign(platform::compareNoCase(c.a, c.b)), c.sign) << platform::toUtf8(c.a);
+        EXPECT_EQ(platform::equalsNoCase(c.a, c.b), c.sign == 0) << platform::toUtf8(c.a);
     }
     EXPECT_EQ(_wcsnicmp(u"HELLO world", u"hello WORLD!", 11), 0);
     EXPECT_NE(_wcsnicmp(u"HELLO world", u"hello WORLD!", 12), 0);

@@ -11,6 +11,8 @@
 #include "tests/support/ListBoxHost.h"
 #include "tests/support/MessageRecorder.h"
 
+namespace dialog_keys_conformance_test {
+
 using conformance::DialogTemplateBuilder;
 using list_testing::TestDevice;
 using testing_support::MessageRecorder;
@@ -364,3 +366,5 @@ TEST(DialogKeysConformance, CloseIsTheCancelCommandUnlessTheCancelButtonIsDisabl
 }
 
 }  // namespace
+
+}  // namespace dialog_keys_conformance_test

@@ -11,6 +11,8 @@
 #include "resources/resource.h"
 #include "tests/support/ListBoxHost.h"
 
+namespace dialog_scrolling_test {
+
 using list_testing::TestDevice;
 
 namespace {
@@ -100,3 +102,5 @@ TEST(DialogScrolling, TheFocusedControlStaysInView) {
 }
 
 }  // namespace
+
+}  // namespace dialog_scrolling_test

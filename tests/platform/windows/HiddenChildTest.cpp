@@ -9,6 +9,8 @@
 #include "platform/windows.h"
 #include "tests/support/ProgramDevice.h"
 
+namespace hidden_child_test {
+
 namespace {
 
 constexpr COLORREF Red = RGB(0xD0, 0x20, 0x20), Blue = RGB(0x20, 0x50, 0xC0);
@@ -97,3 +99,5 @@ TEST(HiddenChild, LeavesWhatItCoveredToItsParentAndItsSiblings) {
 }
 
 }  // namespace
+
+}  // namespace hidden_child_test

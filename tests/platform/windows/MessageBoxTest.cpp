@@ -14,12 +14,15 @@
 #include "platform/windows/ScreenLayout.h"
 #include "platform/windows/WindowManager.h"
 #include "tests/support/ListBoxHost.h"
+#include "tests/support/PhoneKeys.h"
+
+namespace message_box_test {
 
 using list_testing::TestDevice;
 
 namespace {
 
-constexpr UINT SoftLeft = 0x70, SoftRight = 0x71, Action = 0x0D, Back = 0x1B;
+using phone_keys::SoftLeft, phone_keys::SoftRight, phone_keys::Action, phone_keys::Back;
 constexpr const char16_t* Question = u"是否要删除此菜单?这一项和它里面的全部内容都会删除,无法恢复。";
 
 // A program with a window of its own that asks one question and keeps the answer.
@@ -167,3 +170,5 @@ TEST(MessageBox, EachIconDrawsInItsColour) {
 }
 
 }  // namespace
+
+}  // namespace message_box_test

@@ -12,11 +12,14 @@
 #include "resources/ResourceImage.h"
 #include "resources/resource.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PhoneKeys.h"
 #include "tests/support/ProgramDevice.h"
+
+namespace modal_owner_test {
 
 namespace {
 
-constexpr UINT SoftRight = 0x71;
+using phone_keys::SoftRight;
 constexpr UINT AskMessage = WM_APP, RunDialogMessage = WM_APP + 1;
 
 std::atomic<INT_PTR> answer{-1};
@@ -166,3 +169,5 @@ TEST_F(ModalOwner, BringingTheOwnerForwardBringsItsBoxOrDialogAndItsBarOpensNoth
 }
 
 }  // namespace
+
+}  // namespace modal_owner_test

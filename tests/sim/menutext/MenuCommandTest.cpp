@@ -13,6 +13,8 @@
 #include "tests/sim/menutext/DeskDevice.h"
 #include "tests/sim/menutext/GeneratedMenu.h"
 
+namespace menu_command_test {
+
 namespace {
 
 using namespace menutext_testing;
@@ -263,3 +265,5 @@ TEST(MenuCommand, ADeepMenuIsWrittenAsItIsMade) {
     EXPECT_EQ(menu({"export", "--device", phone.folder(), "right", file}).status, 0);
     EXPECT_TRUE(readAll(file) == sim::writeMenuText(deep));
 }
+
+}  // namespace menu_command_test

@@ -12,6 +12,8 @@
 #include "tests/sim/menutext/DeskDevice.h"
 #include "tests/sim/menutext/GeneratedMenu.h"
 
+namespace menu_round_trip_test {
+
 namespace {
 
 using namespace menutext_testing;
@@ -75,3 +77,5 @@ TEST(MenuRoundTrip, AGeneratedMenuOfTenThousandEntries) {
 }
 
 }  // namespace
+
+}  // namespace menu_round_trip_test

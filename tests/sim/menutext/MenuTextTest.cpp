@@ -8,6 +8,8 @@
 #include "sim/menutext/MenuBinary.h"
 #include "sim/menutext/MenuText.h"
 
+namespace menu_text_test {
+
 namespace {
 
 using sim::MenuEntries;
@@ -218,3 +220,5 @@ TEST(MenuText, FilesThePhoneReadsOnlyInPartAreReadAsItReadsThem) {
 }
 
 }  // namespace
+
+}  // namespace menu_text_test

@@ -12,6 +12,8 @@
 #include "tests/sim/menutext/GeneratedMenu.h"
 #include "tests/support/DeviceFixture.h"
 
+namespace phone_reads_import_test {
+
 namespace {
 
 constexpr int TreeId = 1007;
@@ -91,3 +93,5 @@ TEST_F(ImportedPhone, ARunningPhoneShowsTheImportAtItsNextShow) {
 }
 
 }  // namespace
+
+}  // namespace phone_reads_import_test

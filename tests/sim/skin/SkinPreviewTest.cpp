@@ -18,6 +18,8 @@
 #include "sim/skin/SkinCommand.h"
 #include "sim/skin/SkinPreview.h"
 
+namespace skin_preview_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -176,3 +178,5 @@ TEST(SkinPreviewFolder, TheFirstFolderOnTheFirstPage) {
 }
 
 }  // namespace
+
+}  // namespace skin_preview_test
