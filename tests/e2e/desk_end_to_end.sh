@@ -327,7 +327,8 @@ start_walk() {
   ok "the desk window is up (${WIDTH}x${HEIGHT} at $X,$Y; the screen at $screen_x,$screen_y)"
   timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 
-  # Every title the window has, one line each: "<microseconds> <title>", as it comes.
+  # Every title the window has, one line each: "<microseconds> <title>", as it comes (asked
+  # twenty times a second: the notices stay for seconds).
   : >"$work/titles.log"
   (
     last=""
@@ -337,7 +338,7 @@ start_walk() {
         printf '%s %s\n' "${EPOCHREALTIME//[!0-9]/}" "$title" >>"$work/titles.log"
         last="$title"
       fi
-      sleep 0.02
+      sleep 0.05
     done
   ) &
   titles_pid=$!
