@@ -549,7 +549,11 @@ walk_editor() {
     fail "F2 in the editor: its 编辑 menu did not open (selected-row pixels $count_316AC5, before $highlight_before)"
   key Return  # 添加快捷方式
   wait_logged 'show "Dialog" "添加快捷方式"' "编辑 → Enter: the item editor did not open"
-  xdotool type --delay 40 "My notes 便笺"
+  # xdotool types a character the keyboard lacks by mapping it onto a spare key for a moment; a
+  # desk slower than that (a sanitizer's, under load) finds the key mapped back and gets nothing.
+  # Those characters go slowly.
+  xdotool type --delay 40 "My notes "
+  xdotool type --delay 300 "便笺"
   key Down
   xdotool type --delay 40 '\Windows\notes.exe'
   key Down; key Down  # past the "..." button to the arguments
