@@ -32,13 +32,21 @@ DWORD WINAPI iconLoaderThread(LPVOID parameter) {
     auto* app = static_cast<AppCore*>(parameter);
     StartMode mode = app->startMode;
     HWND refresher = app->menuTree ? app->menuTree->iconRefresher.window() : nullptr;
+    HWND tree = app->treeView;
     // The quiet start at boot, with nobody waiting, gives both menus their pictures after its
-    // pause, so that the first popup finds them all. Every other start leaves them to be looked
-    // up as their rows first show: the editor and a popup show a screenful of a long menu.
+    // pause, so that the first popup finds them all. The editor's start gives them to the rows
+    // of its first screen, off the user-interface thread; a row further down gets its own when
+    // it is scrolled to, as a popup's entries get theirs when they are drawn: the editor and a
+    // popup show a screenful of a long menu.
     if (mode == Startup) {
         Sleep(QuietStartDelay);
         refreshIconsThrough(refresher, Right);
         refreshIconsThrough(refresher, Left);
+    } else if (mode == Editor && tree) {
+        // Every row shown whole, and the one cut off below.
+        size_t screen = size_t(SendMessageW(tree, TVM_GETVISIBLECOUNT, 0, 0)) + 1;
+        refreshIconsThrough(refresher, Right, screen);
+        refreshIconsThrough(refresher, Left, screen);
     }
     // Then the capture keys are grabbed; until this point no key is captured. The object read at
     // the start may be gone after the pause: the running one, if any, is asked.

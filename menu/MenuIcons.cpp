@@ -120,7 +120,7 @@ LRESULT CALLBACK IconRefresher::procedure(HWND window, UINT message, WPARAM wPar
     }
 }
 
-bool refreshIconsThrough(HWND window, int key) {
+bool refreshIconsThrough(HWND window, int key, size_t nodeLimit) {
     if (key != Right && key != Left) return false;
     auto root = reinterpret_cast<HTREEITEM>(SendMessageW(window, RootStep, WPARAM(key), 0));
     if (!root) return false;
@@ -133,11 +133,13 @@ bool refreshIconsThrough(HWND window, int key) {
     bool complete = true;
     while (waiting > 0) {
         std::vector<Taken> batch;
-        while (waiting > 0 && batch.size() < StepBatch) {
+        while (waiting > 0 && batch.size() < StepBatch && nodeLimit > 0) {
+            --nodeLimit;
             batch.emplace_back().node = walk[front];
             front = (front + 1) % IconWalkLimit;
             --waiting;
         }
+        if (batch.empty()) return false;  // the limit reached: the rest waits
         if (!SendMessageW(window, TakeStep, WPARAM(batch.size()), reinterpret_cast<LPARAM>(batch.data())))
             return false;  // the refresher is gone
         std::vector<Picture> pictures;

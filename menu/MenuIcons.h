@@ -9,6 +9,9 @@
 // thread.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/windows.h"
 
 class IconList;
@@ -41,6 +44,8 @@ private:
     HWND window_ = nullptr;
 };
 
-// The refresh through a refresher's window alone, for a worker thread. Returns whether the walk
-// covered the whole menu (false also when the window is gone or the menu has no root).
-bool refreshIconsThrough(HWND refresherWindow, int key);
+// The refresh through a refresher's window alone, for a worker thread: of the first `nodeLimit`
+// nodes of the walk at most (the root and the entries nearest it, those a screen shows first).
+// Returns whether the walk covered the whole menu (false also when the window is gone, the menu
+// has no root, or the limit left nodes out).
+bool refreshIconsThrough(HWND refresherWindow, int key, size_t nodeLimit = SIZE_MAX);

@@ -134,6 +134,49 @@ TEST_F(RefreshIconsTest, TheWalkListHasABound) {
     });
 }
 
+// A walk with a node limit takes that many nodes, breadth first (the root counts), and says it
+// left the rest: the entries nearest the root get their pictures, the others keep theirs.
+TEST_F(RefreshIconsTest, ALimitedWalkTakesTheNodesNearestTheRoot) {
+    phone.run([] {
+        MenuHost host;
+        MenuTree tree(host.parent, host.tree);
+        IconList icons(host.parent);
+        IconRefresher refresher(tree, icons);
+        HTREEITEM root = host.add(TVI_ROOT, u"Pomodan", u"", Folder, 3);
+        HTREEITEM folder = host.add(root, u"Folder", u"", Folder, 1);
+        HTREEITEM inner = host.add(folder, u"Inner", u"|\x05", Shortcut);
+        std::vector<HTREEITEM> top;
+        for (int i = 0; i < 6; ++i) top.push_back(host.add(root, u"S", u"|\x05", Shortcut));
+        tree.roots[Right] = root;
+        struct Case {
+            size_t limit;
+            size_t topGiven;  // of the six top-level shortcuts, the first this many get picture 9
+            bool innerGiven;
+            bool complete;
+        };
+        // Nodes in walk order: the root, the folder, the six shortcuts, then the folder's entry.
+        const Case cases[] = {{0, 0, false, false}, {1, 0, false, false}, {4, 2, false, false},
+                              {8, 6, false, false}, {9, 6, true, true},   {100, 6, true, true}};
+        auto untouch = [&](HTREEITEM node) {
+            TVITEMW item{};
+            item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+            item.hItem = node;
+            item.iImage = item.iSelectedImage = Untouched;
+            TreeView_SetItem(host.tree, &item);
+        };
+        for (const Case& c : cases) {
+            for (HTREEITEM node : top) untouch(node);
+            untouch(inner);
+            EXPECT_EQ(refreshIconsThrough(refresher.window(), Right, c.limit), c.complete) << c.limit;
+            for (size_t i = 0; i < top.size(); ++i)
+                EXPECT_EQ(host.image(top[i]), i < c.topGiven ? 9 : Untouched) << c.limit << " " << i;
+            EXPECT_EQ(host.image(inner), c.innerGiven ? 9 : Untouched) << c.limit;
+            EXPECT_EQ(host.image(root), 3);
+            EXPECT_EQ(host.image(folder), 1);
+        }
+    });
+}
+
 // The worker walks while the user-interface thread deletes entries between the steps it serves:
 // every surviving shortcut gets the program's file picture, one picture for all of them, and
 // nothing deleted is touched (the sanitizer would see it).
