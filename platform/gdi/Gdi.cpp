@@ -49,7 +49,7 @@ std::shared_ptr<DeviceContext> Gdi::context(HDC dc) {
         if (entry.owner != this || entry.handle != dc || entry.gone != gone) continue;
         if (std::shared_ptr<DeviceContext> found = entry.context.lock()) return found;
     }
-    std::shared_ptr<DeviceContext> found = contexts.find(reinterpret_cast<uintptr_t>(dc));
+    std::shared_ptr<DeviceContext> found = contexts.find(handleKey(dc));
     if (found) {
         cache.entries[cache.next] = ContextCache::Entry{this, dc, found, gone};
         cache.next ^= 1;
@@ -58,7 +58,7 @@ std::shared_ptr<DeviceContext> Gdi::context(HDC dc) {
 }
 
 std::shared_ptr<DeviceContext> Gdi::removeContext(HDC dc) {
-    std::shared_ptr<DeviceContext> removed = contexts.remove(reinterpret_cast<uintptr_t>(dc));
+    std::shared_ptr<DeviceContext> removed = contexts.remove(handleKey(dc));
     // After the removal: an entry made from a look-up before it carries the old count.
     if (removed) contextsGone.fetch_add(1, std::memory_order_release);
     return removed;

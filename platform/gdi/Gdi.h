@@ -62,7 +62,7 @@ public:
 
     template <typename T>
     std::shared_ptr<T> object(HGDIOBJ handle, DWORD type) {
-        auto found = objects.find(reinterpret_cast<uintptr_t>(handle));
+        auto found = objects.find(handleKey(handle));
         if (!found || found->type != type) return nullptr;
         return std::static_pointer_cast<T>(found);
     }
